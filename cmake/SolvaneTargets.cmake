@@ -1,0 +1,62 @@
+# Helpers that place every deliverable in the app folder with run paths relative to itself.
+
+# solvane_library(NAME SOURCES... [LINKS libs...]): a shared library beside the programs.
+function(solvane_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_library(${name} SHARED ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY ${SOLVANE_APP_DIR}
+        BUILD_WITH_INSTALL_RPATH ON
+        INSTALL_RPATH "$ORIGIN")
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+endfunction()
+
+# solvane_plugin(NAME SOURCES... [LINKS libs...]): a plug-in module Plugins/NAME.so.
+function(solvane_plugin name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_library(${name} SHARED ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES
+        PREFIX ""
+        LIBRARY_OUTPUT_DIRECTORY ${SOLVANE_PLUGIN_DIR}
+        BUILD_WITH_INSTALL_RPATH ON
+        INSTALL_RPATH "$ORIGIN/..:$ORIGIN")
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+endfunction()
+
+# solvane_program(NAME SOURCES... [LINKS libs...] [DESTINATION subfolder]): a program in the app folder.
+function(solvane_program name)
+    cmake_parse_arguments(ARG "" "DESTINATION" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    if(ARG_DESTINATION)
+        set(dir ${SOLVANE_APP_DIR}/${ARG_DESTINATION})
+        set(rpath "$ORIGIN/..")
+    else()
+        set(dir ${SOLVANE_APP_DIR})
+        set(rpath "$ORIGIN")
+    endif()
+    set_target_properties(${name} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${dir}
+        BUILD_WITH_INSTALL_RPATH ON
+        INSTALL_RPATH "${rpath}")
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+endfunction()
+
+# solvane_test(NAME SOURCES... [LINKS libs...]): a GoogleTest program run by CTest.
+function(solvane_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "TARN_TRACE=0;SOLVANE_APP_DIR=${SOLVANE_APP_DIR}")
+endfunction()
+
+# solvane_test_module(NAME SOURCES... [LINKS libs...]): a small shared library that a test loads.
+function(solvane_test_module name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_library(${name} SHARED ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES
+        PREFIX ""
+        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/modules)
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+endfunction()

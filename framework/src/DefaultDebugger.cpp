@@ -1,0 +1,35 @@
+#include <cstdarg>
+
+#include "TarnDebugger.h"
+#include "TarnFormat.h"
+
+TARN_REGISTER_CLASS(DefaultDebugger, Debugger, DefaultDebugger)
+
+namespace {
+ModalNoticeFunction g_modalNotice = nullptr;
+}
+
+void DefaultDebugger::Print(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const String text = FormatV(format, args);
+    va_end(args);
+    DebugOutput(text);
+}
+
+void DefaultDebugger::ErrorOut(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const String text = FormatV(format, args);
+    va_end(args);
+    // Standard error always carries the error, so it is seen even where no notice can be shown.
+    DebugOutput(Format("%s: %s", kErrorTitle, text.c_str()));
+    if (text.Length() == 0 || text[text.Length() - 1] != '\n') DebugOutput("\n");
+    if (g_modalNotice) g_modalNotice(kErrorTitle, text);
+}
+
+void DefaultDebugger::SetModalNotice(ModalNoticeFunction notice) { g_modalNotice = notice; }
+
+ModalNoticeFunction DefaultDebugger::GetModalNotice() { return g_modalNotice; }
