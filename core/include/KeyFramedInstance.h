@@ -1,0 +1,35 @@
+// KeyFramedInstance: the common body of instances with key frames (lights, 3D models, texts).
+// A concrete class says which key-frame class it uses and which holders it starts with.
+#pragma once
+
+#include "AllowsKeyFrames.h"
+#include "Instance.h"
+
+class TARN_EXPORT KeyFramedInstance : public Instance, public virtual AllowsKeyFrames {
+    TARN_INTERFACE(KeyFramedInstance)
+  public:
+    Pointer<KeyFrame> GetKeyFrameAtOrAfter(int frame) override;
+    Pointer<KeyFrame> AddKeyFrame(int frame) override;
+    void RemoveKeyFrame(int frame) override;
+    void UpdateToFrame(int relativeFrame) override;
+
+    Array<Pointer<KeyFrame>>& GetKeyFrames() { return m_keyFrames; }
+    // The first holder of this instance of `holderClass` whose type is "".
+    Pointer<PropertyHolderForKeyFrame> FindPlainHolder(const RTTIClass* holderClass);
+
+  protected:
+    // A new, empty key frame of the instance's key-frame class.
+    virtual Pointer<KeyFrame> CreateKeyFrame() = 0;
+    // Holder list, key-frame count, then each key frame's record (and the reverse).
+    void WriteKeyFrames(Pointer<QVFile> file);
+    void LoadKeyFrames(Pointer<QVFile> file);
+    // Gives the instance a plain and an accumulated holder of every key-framed class answering
+    // `marker`, after the holders every instance has.
+    void AddKeyFramedHolders(const char* marker);
+
+    Array<Pointer<KeyFrame>> m_keyFrames;
+};
+
+// The first holder of `holders` of class `holderClass` (maybe with a given type), or null.
+TARN_EXPORT Pointer<PropertyHolderForKeyFrame> FindHolderOfClass(Array<Pointer<PropertyHolder>>& holders,
+                                                                 const RTTIClass* holderClass, const char* type);

@@ -1,0 +1,48 @@
+// TimeLineStdImpl: the project's one time line, shared as "Time Line". It passes every frame
+// change to its instances and owns the element "@@TIME_LINE@".
+#pragma once
+
+#include "CastMember.h"
+#include "PluginInterfaces.h"
+#include "TimeLine.h"
+
+class TARN_EXPORT TimeLineStdImpl : public virtual StaticInstancePlugin,
+                                    public virtual SharedObject,
+                                    public virtual TimeLine,
+                                    public virtual NotifyFrameChange,
+                                    public virtual OwnsFile {
+    TARN_SINGLE_INSTANCE_CLASS(TimeLineStdImpl)
+  public:
+    using Track = Array<Pointer<Instance>>;
+
+    void Initialise() override {}
+    void Uninitialise() override { ResetContents(); }
+    Array<String> GetDependencies() override { return Array<String>(); }
+    String GetSharedObjectName() override { return "Time Line"; }
+
+    Array<Pointer<Instance>>& GetInstances(int track, int fromFrame, int toFrame) override;
+    void AddInstance(Pointer<Instance> instance, int track, int frameStart, int frameStop) override;
+    void RemoveInstance(Pointer<Instance> instance, int track) override;
+    void MoveInstance(Pointer<Instance> instance, int newTrack, int frameStart, int frameStop, int oldTrack) override;
+    void SetSelectedInstance(Pointer<Instance> instance) override;
+    Pointer<Instance> GetSelectedInstance() override { return m_selected; }
+    void RemoveEmptyTracks() override;
+    Pointer<Instance> FindInstance(const String& name) override;
+
+    void FrameChanged(int oldFrame, int newFrame) override;
+
+    void LoadFromProject(Pointer<QVFile> project) override;
+    bool SaveToProject(Pointer<MultiFile> newContainer, Pointer<MultiFile> oldContainer,
+                       const String& projectPath) override;
+    void ResetContents() override;
+    Array<String> GetLoadDependencies() override;
+
+    int GetTrackCount() const { return m_tracks.GetSize(); }
+
+  private:
+    void ReadTracks(Pointer<QVFile> project);
+
+    Array<Pointer<Track>> m_tracks;
+    Array<Pointer<Instance>> m_result;
+    Pointer<Instance> m_selected;
+};

@@ -1,0 +1,9 @@
+// The classes this module offers to the plug-in manager, in the order it creates and offers them.
+#include "PluginModule.h"
+
+SOLVANE_PROJECTOR_PLUGIN_LIST(
+    "InstanceStdProperties\n"
+    "DummyCM\n"
+    "SolvaneCoreInterfaces\n"
+    "TimeLineStdImpl\n"
+    "CastListStdImpl\n")

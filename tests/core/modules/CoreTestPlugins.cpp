@@ -1,0 +1,135 @@
+// Plug-ins for the core tests: a key-framed holder with one absolute and one accumulating value,
+// an instance and key frame that use it, a holder that is not persistent, and a cast member that
+// keeps the bytes of its data file.
+#include <cstring>
+#include <vector>
+
+#include "DiskFile.h"
+#include "FieldIO.h"
+#include "KeyFramedHolder.h"
+#include "KeyFramedInstance.h"
+#include "PluginInterfaces.h"
+#include "PluginModule.h"
+
+class PropertyHolderForTestThings : public virtual PropertyHolder {
+    TARN_INTERFACE(PropertyHolderForTestThings)
+};
+
+class TestMotionProperties : public virtual BasePlugin,
+                             public virtual KeyFramedHolder,
+                             public virtual PropertyHolderForTestThings,
+                             public virtual Persistent {
+    TARN_CLASS(TestMotionProperties)
+  public:
+    TestMotionProperties() : KeyFramedHolder(kSpecs, m_values, 2) {}
+    void PreRenderInstance(Instance*) override {}
+    void PostRenderInstance(Instance*) override {}
+    void WriteToFile(Pointer<QVFile> file) override
+    {
+        WriteFloat32(file, m_values[0]);
+        WriteFloat32(file, m_values[1]);
+        WriteString(file, m_type);
+    }
+    void LoadFromFile(Pointer<QVFile> file) override
+    {
+        m_values[0] = ReadFloat32(file);
+        m_values[1] = ReadFloat32(file);
+        ReadString(file, m_type);
+    }
+
+  private:
+    static constexpr ValueSpec kSpecs[2] = {{"Colour", "AccumColour", false}, {"TranslateX", "AccumTranslateX", true}};
+    float m_values[2] = {0.0f, 0.0f};
+};
+
+TARN_REGISTER_CLASS(TestMotionProperties, TestMotionProperties, BasePlugin, PropertyHolder, PropertyHolderForKeyFrame,
+                    KeyFramedHolder, PropertyHolderForTestThings, Persistent)
+
+class TestKeyFrame : public KeyFrame {
+    TARN_CLASS(TestKeyFrame)
+  public:
+    void InitialiseProperties() override { InitialiseKeyFrameHolders("PropertyHolderForTestThings"); }
+};
+
+TARN_REGISTER_CLASS(TestKeyFrame, TestKeyFrame, KeyFrame, HasProperties, Persistent)
+
+class TestInstance : public virtual BasePlugin, public KeyFramedInstance {
+    TARN_CLASS(TestInstance)
+  public:
+    void InitialiseProperties() override
+    {
+        AddInstanceHolders();
+        AddKeyFramedHolders("PropertyHolderForTestThings");
+    }
+    bool AcceptsCastMember(Pointer<CastMember>) override { return true; }
+    void WriteToFile(Pointer<QVFile> file) override { WriteKeyFrames(file); }
+    void LoadFromFile(Pointer<QVFile> file) override { LoadKeyFrames(file); }
+
+  protected:
+    Pointer<KeyFrame> CreateKeyFrame() override { return new TestKeyFrame; }
+};
+
+TARN_REGISTER_CLASS(TestInstance, TestInstance, BasePlugin, Instance, KeyFramedInstance, AllowsKeyFrames,
+                    HasProperties, Persistent)
+
+// A holder that is not persistent (it is written as an empty name and lost on reloading) and
+// counts the frame changes it is told of, as "FrameCalls".
+class TransientProperties : public virtual BasePlugin, public virtual PropertyHolder {
+    TARN_CLASS(TransientProperties)
+  public:
+    bool GetPropertyValue(const String& name, String& value) override
+    {
+        if (name != "FrameCalls") return false;
+        value = String(m_frameCalls);
+        return true;
+    }
+    bool SetPropertyValue(const String&, const String&) override { return false; }
+    void PreRenderInstance(Instance*) override {}
+    void PostRenderInstance(Instance*) override {}
+    void PlayerFrameChange(int, int, Instance*) override { ++m_frameCalls; }
+    Array<String> GetPropertyNames() override { return Array<String>(); }
+
+  private:
+    int m_frameCalls = 0;
+};
+
+TARN_REGISTER_CLASS(TransientProperties, TransientProperties, BasePlugin, PropertyHolder)
+
+// A cast member whose data is any file; it keeps the bytes it loaded.
+class TestMember : public virtual BasePlugin, public virtual CastMember {
+    TARN_CLASS(TestMember)
+  public:
+    void SetFilePath(Pointer<QVFile> file, const String& path) override
+    {
+        m_file = file;
+        m_path = path;
+    }
+    String GetFilePath() override { return m_path; }
+    String GetShortName() override
+    {
+        const char* name = m_path;
+        if (*name == '@') return String(name + 1);
+        const char* slash = std::strrchr(name, '/');
+        return String(slash ? slash + 1 : name);
+    }
+    Array<String> GetSupportedExtensions() override { return Array<String>(); }
+    bool LoadFromFile() override
+    {
+        Pointer<QVFile> file = m_file ? m_file : Pointer<QVFile>(new DiskFile);
+        if (!file->OpenFile(m_path, "rb")) return false;
+        m_bytes.assign(file->GetFileSize(), 0);
+        const bool read = m_bytes.empty() || file->ReadData(m_bytes.data(), m_bytes.size(), 1) == 1;
+        file->CloseFile();
+        return read;
+    }
+    void DrawIcon(DrawingSurface&, const SurfaceRect&) override {}
+
+  private:
+    std::vector<char> m_bytes;
+    Pointer<QVFile> m_file;
+    String m_path;
+};
+
+TARN_REGISTER_CLASS(TestMember, TestMember, BasePlugin, CastMember)
+
+SOLVANE_PROJECTOR_PLUGIN_LIST("TestMotionProperties\nTestInstance\nTransientProperties\nTestMember\n")
