@@ -89,7 +89,10 @@ bool MultiFile::OpenMultiFile(Pointer<QVFile> container, const String& fileName)
     m_pContainer = container ? container : Pointer<QVFile>(new DiskFile);
     if (!m_pContainer->OpenFile(fileName, "rb")) {
         m_pContainer = nullptr;
-        Tarn::GetDebugger()->Print("Unable to open multi-file: %s\n", fileName.c_str());
+        // A program that has not chosen a debugger yet gets no report rather than a crash.
+        if (CTPointer<Debugger> debugger = Tarn::GetDebugger()) {
+            debugger->Print("Unable to open multi-file: %s\n", fileName.c_str());
+        }
         return false;
     }
     unsigned char header[kHeaderBytes];
@@ -229,7 +232,9 @@ bool MultiFile::ExtractToFile(const String& fileName)
     const unsigned size = GetFileSize();
     std::vector<unsigned char> bytes(size);
     if (ReadData(bytes.data(), size, 1) != 1) {
-        Tarn::GetDebugger()->ErrorOut("Error while reading data from multifile.\n");
+        if (CTPointer<Debugger> debugger = Tarn::GetDebugger()) {
+            debugger->ErrorOut("Error while reading data from multifile.\n");
+        }
         return false;
     }
     Pointer<QVFile> output = new DiskFile;
