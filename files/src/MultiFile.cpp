@@ -21,7 +21,10 @@ constexpr int64_t kEntryBytes = MultiFileElement::kEntryBytes;
 constexpr int64_t kMaxContainerBytes = int64_t{1} << 32;
 
 // Where the first element's bytes start in a container of `count` elements.
-int64_t DataStart(int64_t count) { return kHeaderBytes + kEntryBytes * count; }
+int64_t DataStart(int64_t count)
+{
+    return kHeaderBytes + kEntryBytes * count;
+}
 
 // The write modes an element refuses; every other mode text opens it for reading.
 constexpr const char* kWriteModes[] = {"w", "a", "at", "ab", "wt", "r+t", "wb", "r+b"};
@@ -67,9 +70,15 @@ class SourceCloser {
 
 }  // namespace
 
-MultiFile::MultiFile(const String& fileName) { OpenMultiFile(nullptr, fileName); }
+MultiFile::MultiFile(const String& fileName)
+{
+    OpenMultiFile(nullptr, fileName);
+}
 
-MultiFile::~MultiFile() { CloseMultiFile(); }
+MultiFile::~MultiFile()
+{
+    CloseMultiFile();
+}
 
 bool MultiFile::CreateEmptyMultiFile(const String& fileName)
 {
@@ -135,7 +144,10 @@ bool MultiFile::CloseMultiFile()
     return true;
 }
 
-bool MultiFile::IsMultiFileOpen() { return !m_pContainer.IsNull(); }
+bool MultiFile::IsMultiFileOpen()
+{
+    return !m_pContainer.IsNull();
+}
 
 Pointer<MultiFileElement> MultiFile::GetElement(int index) const
 {
@@ -182,7 +194,10 @@ bool MultiFile::CloseFile()
     return true;
 }
 
-bool MultiFile::IsFileOpened() { return !m_pCurrent.IsNull(); }
+bool MultiFile::IsFileOpened()
+{
+    return !m_pCurrent.IsNull();
+}
 
 unsigned MultiFile::ReadData(void* buffer, unsigned size, unsigned count)
 {
@@ -204,9 +219,15 @@ unsigned MultiFile::WriteData(const void*, unsigned, unsigned)
         m_fileName.c_str());
 }
 
-unsigned MultiFile::GetFileSize() { return m_pCurrent ? static_cast<unsigned>(m_pCurrent->GetSize()) : 0; }
+unsigned MultiFile::GetFileSize()
+{
+    return m_pCurrent ? static_cast<unsigned>(m_pCurrent->GetSize()) : 0;
+}
 
-bool MultiFile::EndOfFile() { return !m_pCurrent || m_position >= m_pCurrent->GetSize(); }
+bool MultiFile::EndOfFile()
+{
+    return !m_pCurrent || m_position >= m_pCurrent->GetSize();
+}
 
 bool MultiFile::Seek(long offset, int origin)
 {
@@ -223,7 +244,10 @@ bool MultiFile::Seek(long offset, int origin)
     return true;
 }
 
-long MultiFile::GetPosition() { return static_cast<long>(m_position); }
+long MultiFile::GetPosition()
+{
+    return static_cast<long>(m_position);
+}
 
 bool MultiFile::ExtractToFile(const String& fileName)
 {

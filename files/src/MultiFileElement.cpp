@@ -4,7 +4,10 @@
 
 #include "LittleEndian.h"
 
-MultiFileElement::MultiFileElement(const MultiFileElement& other) : BaseObject() { *this = other; }
+MultiFileElement::MultiFileElement(const MultiFileElement& other) : BaseObject()
+{
+    *this = other;
+}
 
 MultiFileElement& MultiFileElement::operator=(const MultiFileElement& other)
 {

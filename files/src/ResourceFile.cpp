@@ -38,7 +38,10 @@ const TarnResource* FindResource(void* module, const String& name, const String&
 
 }  // namespace
 
-ResourceFile::~ResourceFile() { CloseFile(); }
+ResourceFile::~ResourceFile()
+{
+    CloseFile();
+}
 
 bool ResourceFile::OpenFile(String name, String)
 {
@@ -65,7 +68,10 @@ bool ResourceFile::CloseFile()
     return true;
 }
 
-bool ResourceFile::IsFileOpened() { return m_pData != nullptr; }
+bool ResourceFile::IsFileOpened()
+{
+    return m_pData != nullptr;
+}
 
 unsigned ResourceFile::ReadData(void* buffer, unsigned size, unsigned count)
 {
@@ -76,11 +82,20 @@ unsigned ResourceFile::ReadData(void* buffer, unsigned size, unsigned count)
     return items;
 }
 
-unsigned ResourceFile::WriteData(const void*, unsigned, unsigned) { return 0; }
+unsigned ResourceFile::WriteData(const void*, unsigned, unsigned)
+{
+    return 0;
+}
 
-unsigned ResourceFile::GetFileSize() { return m_size; }
+unsigned ResourceFile::GetFileSize()
+{
+    return m_size;
+}
 
-bool ResourceFile::EndOfFile() { return m_pData && m_position == m_size; }
+bool ResourceFile::EndOfFile()
+{
+    return m_pData && m_position == m_size;
+}
 
 bool ResourceFile::Seek(long offset, int origin)
 {
@@ -104,4 +119,7 @@ bool ResourceFile::Seek(long offset, int origin)
     return true;
 }
 
-long ResourceFile::GetPosition() { return static_cast<long>(m_position); }
+long ResourceFile::GetPosition()
+{
+    return static_cast<long>(m_position);
+}

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -51,8 +51,8 @@ class ContainerTool : public ::testing::Test {
 
 TEST_F(ContainerTool, ListsElementsInContainerOrder)
 {
-    WriteAllBytes(Path("p.slv"),
-                  ContainerBytes(2, {{".castList", 168, 177}, {"light model.cob", 178, 180}}, BytesOf("0123456789abc")));
+    WriteAllBytes(Path("p.slv"), ContainerBytes(2, {{".castList", 168, 177}, {"light model.cob", 178, 180}},
+                                                BytesOf("0123456789abc")));
     const ToolRun run = Run({"list", Path("p.slv")});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, ".castList\t168\t10\nlight model.cob\t178\t3\n");

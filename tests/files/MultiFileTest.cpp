@@ -164,7 +164,7 @@ TEST_F(Container, ReadsAndSeeksStayInsideTheElement)
         int origin;
         long position;  // where the element stands afterwards; the byte there is read to check
     };
-    const Move moves[] = {{-5, 0, 0}, {3, 0, 3}, {2, 1, 5}, {-100, 1, 0}, {25, 0, 10},
+    const Move moves[] = {{-5, 0, 0}, {3, 0, 3},  {2, 1, 5},   {-100, 1, 0},      {25, 0, 10},
                           {-4, 2, 6}, {7, 2, 10}, {-11, 2, 0}, {LONG_MAX, 1, 10}, {LONG_MIN, 1, 0}};
     for (const Move& move : moves) {
         SCOPED_TRACE(std::to_string(move.offset) + " from " + std::to_string(move.origin));
@@ -285,8 +285,9 @@ TEST_F(Container, InsertionRewritesAnyReadableContainerBackToBack)
     ASSERT_TRUE(m_container->InsertFile(nullptr, Loose("third", BytesOf("3")).c_str(), "third"));
     const uint32_t moved = 8 + 3 * 80;
     EXPECT_EQ(ReadAllBytes(m_path),
-              ContainerBytes(3, {{"Name", moved, moved + 4}, {"NAME", moved + 5, moved + 11}, {"third", moved + 12, moved + 12}},
-                             BytesOf("firstsecond!3")));
+              ContainerBytes(
+                  3, {{"Name", moved, moved + 4}, {"NAME", moved + 5, moved + 11}, {"third", moved + 12, moved + 12}},
+                  BytesOf("firstsecond!3")));
 }
 
 namespace {

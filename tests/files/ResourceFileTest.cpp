@@ -59,9 +59,9 @@ TEST(ResourceFile, WithoutAModuleOpensThePrograms)
     EXPECT_EQ(file->GetFileSize(), kGreeting.size());
 
     const std::string tooLong = "IDR_PROGRAM\n" + std::string(ResourceFile::kMaxResourceText, 'T');
-    for (const std::string& name : {std::string("IDR_PROGRAM"), std::string("IDR_PROGRAM\nBIN"),
-                                    std::string("IDR_PROGRAM\n"), std::string("\nTXT"), tooLong,
-                                    std::string("IDR_PATTERN\nBIN")}) {
+    for (const std::string& name :
+         {std::string("IDR_PROGRAM"), std::string("IDR_PROGRAM\nBIN"), std::string("IDR_PROGRAM\n"),
+          std::string("\nTXT"), tooLong, std::string("IDR_PATTERN\nBIN")}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(file->OpenFile(name.c_str(), "rb"));
         EXPECT_FALSE(file->IsFileOpened());  // the resource open before was closed
@@ -120,9 +120,9 @@ TEST(ResourceFile, SeeksAreClampedAndReadsCopyWholeItems)
         int origin;
         long position;
     };
-    const Move moves[] = {{-5, 0, 0},    {610, 0, 600},     {-10, 1, 590},    {20, 1, 600},
-                          {-600, 2, 0},  {-601, 2, 0},      {-1, 2, 599},     {5, 2, 600},
-                          {100, 0, 100}, {3, 7, 100},       {LONG_MAX, 1, 600}, {LONG_MIN, 1, 0}};
+    const Move moves[] = {{-5, 0, 0},    {610, 0, 600}, {-10, 1, 590},      {20, 1, 600},
+                          {-600, 2, 0},  {-601, 2, 0},  {-1, 2, 599},       {5, 2, 600},
+                          {100, 0, 100}, {3, 7, 100},   {LONG_MAX, 1, 600}, {LONG_MIN, 1, 0}};
     for (const Move& move : moves) {
         SCOPED_TRACE(std::to_string(move.offset) + " from " + std::to_string(move.origin));
         EXPECT_TRUE(file->Seek(move.offset, move.origin));

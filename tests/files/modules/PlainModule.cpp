@@ -3,4 +3,7 @@
 
 extern "C" void* ResourceModuleHandle();
 
-extern "C" TARN_EXPORT void* PlainModuleNeighbourHandle() { return ResourceModuleHandle(); }
+extern "C" TARN_EXPORT void* PlainModuleNeighbourHandle()
+{
+    return ResourceModuleHandle();
+}

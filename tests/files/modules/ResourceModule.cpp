@@ -2,7 +2,10 @@
 #include "ResourceFile.h"
 #include "TarnExport.h"
 
-extern "C" TARN_EXPORT void* ResourceModuleHandle() { return TarnOwnModuleHandle(); }
+extern "C" TARN_EXPORT void* ResourceModuleHandle()
+{
+    return TarnOwnModuleHandle();
+}
 
 // The first byte of the module's own IDR_PATTERN resource after seeking to `offset`, or -1.
 extern "C" TARN_EXPORT int ResourceModuleByteAt(long offset)
