@@ -21,7 +21,8 @@ constexpr const char* kUsage =
     "  -h, --help                     show this help\n"
     "\n"
     "Exit status: 0 on success, 1 when the container, the element or the output cannot be used,\n"
-    "2 on a usage error.\n";
+    "2 on a usage error.\n"
+    "Set TARN_TRACE=0 to silence the class registry's start-up trace.\n";
 
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
