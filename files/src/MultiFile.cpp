@@ -238,7 +238,7 @@ bool MultiFile::Seek(long offset, int origin)
     // the sum from overflowing.
     const int64_t reach = std::clamp<int64_t>(offset, -2 * size, 2 * size);
     const int64_t target = std::clamp<int64_t>(base + reach, 0, size);
-    // The container stands at start + position; moving from there keeps nested containers cheap.
+    // The container stream stands at start + position, so moving it by the difference reaches the target.
     if (!m_pContainer->Seek(static_cast<long>(target - m_position), 1)) return false;
     m_position = target;
     return true;
