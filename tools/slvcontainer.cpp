@@ -21,8 +21,7 @@ constexpr const char* kUsage =
     "  -h, --help                     show this help\n"
     "\n"
     "Exit status: 0 on success, 1 when the container, the element or the output cannot be used,\n"
-    "2 on a usage error.\n"
-    "Set TARN_TRACE=0 to silence the class registry's start-up trace.\n";
+    "2 on a usage error.\n";
 
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
