@@ -27,8 +27,9 @@ class TARN_EXPORT PluginToModuleMap : public virtual BaseObject {
 
 class TARN_EXPORT PluginManager {
   public:
-    // Loads one module and the lists listFlags asks for. False when the file cannot be loaded or
-    // has none of the requested list functions; true otherwise, even when it offered no plug-in.
+    // Loads one module and the lists listFlags asks for; a name without a folder is looked for in
+    // the current folder. False when the file cannot be loaded or has none of the requested list
+    // functions; true otherwise, even when it offered no plug-in.
     bool LoadPluginFile(const String& fileName, int listFlags);
     // Initialises every singleton created so far, each after its dependencies; failures are
     // reported and the others go on. Singletons initialised before are not initialised again.

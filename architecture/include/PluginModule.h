@@ -18,7 +18,13 @@ inline constexpr const char* kAuthoringPluginListFunction = "GetAuthoringPluginL
 
 using PluginListFunction = const char* (*)();
 
-#define SOLVANE_PROJECTOR_PLUGIN_LIST(text) \
-    extern "C" TARN_EXPORT const char* GetProjectorPluginList() { return text; }
-#define SOLVANE_AUTHORING_PLUGIN_LIST(text) \
-    extern "C" TARN_EXPORT const char* GetAuthoringPluginList() { return text; }
+#define SOLVANE_PROJECTOR_PLUGIN_LIST(text)                     \
+    extern "C" TARN_EXPORT const char* GetProjectorPluginList() \
+    {                                                           \
+        return text;                                            \
+    }
+#define SOLVANE_AUTHORING_PLUGIN_LIST(text)                     \
+    extern "C" TARN_EXPORT const char* GetAuthoringPluginList() \
+    {                                                           \
+        return text;                                            \
+    }

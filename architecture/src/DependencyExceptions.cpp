@@ -2,7 +2,10 @@
 
 namespace {
 
-String ClassNameOf(const Pointer<StaticInstancePlugin>& plugin) { return plugin->GetClass()->GetName(); }
+String ClassNameOf(const Pointer<StaticInstancePlugin>& plugin)
+{
+    return plugin->GetClass()->GetName();
+}
 
 }  // namespace
 

@@ -25,9 +25,8 @@ std::vector<std::string> PluginFileNamesByName(const std::filesystem::path& fold
         const std::string name = it->path().filename().string();
         if (IsPluginFileName(name) && it->is_regular_file(typeError)) names.push_back(name);
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return String(a.c_str()).Compare(b.c_str()) < 0;
-    });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return String(a.c_str()).Compare(b.c_str()) < 0; });
     return names;
 }
 

@@ -28,7 +28,10 @@ void ErrorOut(const String& text)
     if (debugger) debugger->ErrorOut("%s", text.c_str());
 }
 
-String ClassNameOf(const RTTI* object) { return object->GetClass()->GetName(); }
+String ClassNameOf(const RTTI* object)
+{
+    return object->GetClass()->GetName();
+}
 
 // A bare file name is looked for in the current folder, where programs run their plug-in folder
 // from; the dynamic loader alone would search only the system's library paths for it.
@@ -67,17 +70,20 @@ bool PluginManager::LoadPluginFile(const String& fileName, int listFlags)
     Pointer<PluginToModuleMap> map = new PluginToModuleMap(OpenPluginModule(fileName), fileName);
     if (!map->m_hModule) {
         const String reason = TarnModuleError();
-        ErrorOut(Format("%s is not a valid DLL file!\n Either that, or it depends on another plugin that is not "
-                        "available.\n",
-                        fileName.c_str()));
+        ErrorOut(
+            Format("%s is not a valid DLL file!\n Either that, or it depends on another plugin that is not "
+                   "available.\n",
+                   fileName.c_str()));
         Print(reason + "\n");
         return false;
     }
 
-    const PluginListFunction authoringList =
-        (listFlags & kAuthoringPluginList) ? FindOwnListFunction(map->m_hModule, kAuthoringPluginListFunction) : nullptr;
-    const PluginListFunction projectorList =
-        (listFlags & kProjectorPluginList) ? FindOwnListFunction(map->m_hModule, kProjectorPluginListFunction) : nullptr;
+    const PluginListFunction authoringList = (listFlags & kAuthoringPluginList)
+                                                 ? FindOwnListFunction(map->m_hModule, kAuthoringPluginListFunction)
+                                                 : nullptr;
+    const PluginListFunction projectorList = (listFlags & kProjectorPluginList)
+                                                 ? FindOwnListFunction(map->m_hModule, kProjectorPluginListFunction)
+                                                 : nullptr;
     if (!authoringList && !projectorList) {
         Print(Format("%s does not contain the necessary Solvane plugin lists!\n", fileName.c_str()));
         TarnCloseModule(map->m_hModule);
@@ -148,7 +154,10 @@ void PluginManager::HandleIfRedirectInterfaces(Pointer<BasePlugin> plugin)
     if (redirector) RegisterRedirectInterfaces(redirector);
 }
 
-void PluginManager::RegisterRedirectInterfaces(Pointer<RedirectInterfaces> redirector) { m_redirectors.Add(redirector); }
+void PluginManager::RegisterRedirectInterfaces(Pointer<RedirectInterfaces> redirector)
+{
+    m_redirectors.Add(redirector);
+}
 
 void PluginManager::InitialiseStaticPlugins()
 {
@@ -157,7 +166,8 @@ void PluginManager::InitialiseStaticPlugins()
         const String className = ClassNameOf(plugin);
         Print(Format("Initialising static instance plugin %s...\n", className.c_str()));
         try {
-            if (!InitialiseStaticPlugin(plugin)) ErrorOut(Format("Unable to initialise plugin : %s\n", className.c_str()));
+            if (!InitialiseStaticPlugin(plugin))
+                ErrorOut(Format("Unable to initialise plugin : %s\n", className.c_str()));
         } catch (RecursiveDependencyException* e) {
             const ExceptionGuard guard(e);
             ErrorOut(e->GetDescription());

@@ -15,7 +15,10 @@ void SharedObjects::AddObject(const Pointer<SharedObject>& object)
     if (object) m_pool.Add(object);
 }
 
-void SharedObjects::RemoveObject(const Pointer<SharedObject>& object) { m_pool.RemoveAll(object); }
+void SharedObjects::RemoveObject(const Pointer<SharedObject>& object)
+{
+    m_pool.RemoveAll(object);
+}
 
 Pointer<SharedObject> SharedObjects::GetObject(const String& name)
 {
@@ -26,4 +29,7 @@ Pointer<SharedObject> SharedObjects::GetObject(const String& name)
     return nullptr;
 }
 
-void SharedObjects::ClearPool() { ReleaseAll(m_pool); }
+void SharedObjects::ClearPool()
+{
+    ReleaseAll(m_pool);
+}

@@ -13,7 +13,8 @@ TEST_F(DynamicPlugins, OnlyRegisteredNonSingletonPluginClassesAreCreated)
         const char* className;
         const char* error;  // empty: none
     } refused[] = {
-        {"DynSingleton", "Unable to create dynamic plugin. Class DynSingleton implements StaticInstancePlugin interface\n"},
+        {"DynSingleton",
+         "Unable to create dynamic plugin. Class DynSingleton implements StaticInstancePlugin interface\n"},
         {"NoSuchDynClass", "Class not found: NoSuchDynClass"},
         {"DynNotAPlugin", ""},
     };

@@ -122,7 +122,8 @@ TEST(ElfNeeded, TakesFromAHostileFileOnlyWhatLiesInsideIt)
         {"name past the string table", [](ElfFixture& f) { f.entries[0].d_un.d_val = 100; }, {"Two.so"}},
         {"string table ends before a name", [](ElfFixture& f) { f.entries[3].d_un.d_val = 11; }, {"libOne.so"}},
         {"string table ends inside a name", [](ElfFixture& f) { f.entries[3].d_un.d_val = 15; }, {"libOne.so"}},
-        {"string table larger than the file", [&](ElfFixture& f) { f.entries[3].d_un.d_val = kFar; },
+        {"string table larger than the file",
+         [&](ElfFixture& f) { f.entries[3].d_un.d_val = kFar; },
          {"libOne.so", "Two.so"}},
         {"file ends inside a name",
          [&](ElfFixture& f) {

@@ -76,8 +76,9 @@ TEST_F(Initialisation, ACycleIsReportedWithTheStackAndTheOthersStillInitialise)
                             "Initialising static instance plugin CycleFree...\n",
                             "Initialise CycleFree\n",
                         }));
-    const std::string stack = " caused a recursive dependency exception. StaticInstancePlugin initialisation stack "
-                              "follows:\n\tCycleP\n\tCycleQ\n";
+    const std::string stack =
+        " caused a recursive dependency exception. StaticInstancePlugin initialisation stack "
+        "follows:\n\tCycleP\n\tCycleQ\n";
     EXPECT_EQ(Errors(), (Lines{
                             "Static Instance Plugin 'CycleP'" + stack,
                             "Static Instance Plugin 'CycleQ'" + stack,

@@ -13,7 +13,10 @@
 #include "RecordingDebugger.h"
 #include "SharedObjects.h"
 
-inline std::string ModulePath(const char* name) { return std::string(TEST_MODULE_DIR) + "/" + name + ".so"; }
+inline std::string ModulePath(const char* name)
+{
+    return std::string(TEST_MODULE_DIR) + "/" + name + ".so";
+}
 
 inline bool IsModuleLoaded(const std::string& path)
 {
@@ -23,7 +26,10 @@ inline bool IsModuleLoaded(const std::string& path)
     return true;
 }
 
-inline const RTTIClass* ClassNamed(const char* name) { return RTTIClass::FindClass(name); }
+inline const RTTIClass* ClassNamed(const char* name)
+{
+    return RTTIClass::FindClass(name);
+}
 
 // Runs the rest of a scope in another current folder.
 class ScopedCurrentFolder {

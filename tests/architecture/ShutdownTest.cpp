@@ -11,13 +11,14 @@ TEST_F(Shutdown, RedirectorsSeeEveryListedClassAndEveryObjectGoesBeforeItsModule
     const std::string path = ModulePath("ShutdownModule");
     ASSERT_TRUE(GetPluginManager().LoadPluginFile(path.c_str(), kProjectorPluginList));
     GetPluginManager().InitialiseStaticPlugins();
-    EXPECT_EQ(std::vector(Prints().end() - 5, Prints().end()), (Lines{
-                                                                   "Initialising static instance plugin ShutdownUser...\n",
-                                                                   "Initialise ShutdownHub\n",
-                                                                   "Initialise ShutdownUser\n",
-                                                                   "Hub found\n",
-                                                                   "Initialising static instance plugin ShutdownHub...\n",
-                                                                   }));
+    EXPECT_EQ(std::vector(Prints().end() - 5, Prints().end()),
+              (Lines{
+                  "Initialising static instance plugin ShutdownUser...\n",
+                  "Initialise ShutdownHub\n",
+                  "Initialise ShutdownUser\n",
+                  "Hub found\n",
+                  "Initialising static instance plugin ShutdownHub...\n",
+              }));
     EXPECT_FALSE(GetSharedInterface<RedirectInterfaces>("Shutdown Hub").IsNull());
 
     // Every call shows every class of the module lists again; the unlisted class never.

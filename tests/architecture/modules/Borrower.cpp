@@ -3,4 +3,7 @@
 
 extern "C" const char* GetProjectorPluginList();
 
-extern "C" TARN_EXPORT const char* BorrowedText() { return GetProjectorPluginList(); }
+extern "C" TARN_EXPORT const char* BorrowedText()
+{
+    return GetProjectorPluginList();
+}
