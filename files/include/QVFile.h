@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TarnClass.h"
+#include "TarnString.h"
 
 class TARN_EXPORT QVFile : public virtual BaseObject {
     TARN_INTERFACE(QVFile)
@@ -20,3 +21,15 @@ class TARN_EXPORT QVFile : public virtual BaseObject {
     virtual bool Seek(long offset, int origin) = 0;
     virtual long GetPosition() = 0;
 };
+
+// The encoding of every persisted string: a signed 16-bit little-endian length L, then exactly L
+// character bytes with no terminator. The empty string is the two bytes 00 00.
+inline constexpr int kMaxStoredStringLength = 32767;
+
+// Writes `text`; throws Exception* when it is longer than kMaxStoredStringLength, since its length
+// would read back as a different string. Write results are not checked.
+TARN_EXPORT void WriteString(Pointer<QVFile> file, const String& text);
+// Reads one stored string. A zero byte inside the data ends the text early (all L bytes are still
+// consumed); a length of 0 or below gives the empty string; a stream that ends early gives the bytes
+// that were actually there.
+TARN_EXPORT void ReadString(Pointer<QVFile> file, String& text);

@@ -47,5 +47,5 @@ class TARN_EXPORT RTTIClass {
 };
 
 // Writes one line to the platform's debug output channel (standard error). The registration trace
-// goes here; setting TARN_TRACE=0 in the environment silences the registry trace for tools.
+// goes here when TARN_TRACE=1 is set in the environment.
 TARN_EXPORT void DebugOutput(const char* text);

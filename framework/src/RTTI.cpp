@@ -12,10 +12,12 @@ namespace {
 // any module's records are constructed.
 RTTIClass* g_registryRoot = nullptr;
 
+// The trace is for developers watching a module load; like a debug channel nobody listens to by
+// default, it stays quiet unless TARN_TRACE is set to something other than "0".
 bool RegistryTraceEnabled()
 {
     const char* setting = std::getenv("TARN_TRACE");
-    return !(setting && std::strcmp(setting, "0") == 0);
+    return setting && *setting && std::strcmp(setting, "0") != 0;
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// A script error and the line it happened on, carried from the script machinery to whoever shows
+// it. Thrown as a pointer, deleted by the catcher; not registered (GetClass answers Exception).
+#pragma once
+
+#include <cstdint>
+
+#include "TarnException.h"
+
+class TARN_EXPORT ScriptErrorException : public Exception {
+  public:
+    // The description reads "Script Error!", "Line: <n>", an empty line, then the message, each
+    // line ended by a line feed.
+    ScriptErrorException(const String& message, int lineNumber);
+    int GetLineNumber() const { return m_lineNumber; }
+
+  private:
+    int32_t m_lineNumber;
+};
