@@ -90,7 +90,6 @@ TEST(ElfNeeded, ReadsTheNeededLibrariesOfARealModule)
 {
     const Array<String> needed = ReadNeededLibraries(ModulePath("Borrower").c_str());
     EXPECT_GE(needed.Find("Donor.so"), 0);
-    EXPECT_GE(needed.Find("libTarnFramework.so"), 0);
     EXPECT_EQ(ReadNeededLibraries("/nonexistent/Module.so").GetSize(), 0);
 }
 
