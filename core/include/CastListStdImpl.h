@@ -4,6 +4,7 @@
 
 #include "CastMember.h"
 #include "PluginInterfaces.h"
+#include "SharedObjects.h"
 
 class TARN_EXPORT CastListStdImpl : public virtual StaticInstancePlugin,
                                     public virtual SharedObject,

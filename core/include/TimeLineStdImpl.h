@@ -4,6 +4,7 @@
 
 #include "CastMember.h"
 #include "PluginInterfaces.h"
+#include "SharedObjects.h"
 #include "TimeLine.h"
 
 class TARN_EXPORT TimeLineStdImpl : public virtual StaticInstancePlugin,

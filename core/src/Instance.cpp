@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "AllowsKeyFrames.h"
 #include "PropertyText.h"
 #include "SolvaneCoreInterfaces.h"
 
