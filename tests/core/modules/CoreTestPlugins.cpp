@@ -10,6 +10,7 @@
 #include "KeyFramedInstance.h"
 #include "PluginInterfaces.h"
 #include "PluginModule.h"
+#include "SolvaneCoreInterfaces.h"
 
 class PropertyHolderForTestThings : public virtual PropertyHolder {
     TARN_INTERFACE(PropertyHolderForTestThings)
@@ -59,7 +60,8 @@ class TestInstance : public virtual BasePlugin, public KeyFramedInstance {
     void InitialiseProperties() override
     {
         AddInstanceHolders();
-        AddKeyFramedHolders("PropertyHolderForTestThings");
+        AddHolders(GetSolvaneCoreInterfaces()->GetClassList(SolvaneCoreInterfaces::kKeyFrame),
+                   "PropertyHolderForTestThings");
     }
     bool AcceptsCastMember(Pointer<CastMember>) override { return true; }
     void WriteToFile(Pointer<QVFile> file) override { WriteKeyFrames(file); }
