@@ -4,6 +4,8 @@
 SOLVANE_PROJECTOR_PLUGIN_LIST(
     "InstanceStdProperties\n"
     "DummyCM\n"
+    "PlayerStdImpl\n"
+    "ProjectStdImpl\n"
     "SolvaneCoreInterfaces\n"
     "TimeLineStdImpl\n"
     "CastListStdImpl\n")
