@@ -75,7 +75,8 @@ HeadlessGL::~HeadlessGL()
     eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (m_context) eglDestroyContext(m_display, m_context);
     if (m_surface) eglDestroySurface(m_display, m_surface);
-    eglTerminate(m_display);
+    // The display stays initialised: terminating it unloads the driver, and the leak checker could
+    // then no longer name (and so not set aside) the driver's own allocations it never frees.
 }
 
 bool HeadlessGL::MakeCurrent()
