@@ -75,7 +75,9 @@ HeadlessGL::~HeadlessGL()
     eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (m_context) eglDestroyContext(m_display, m_context);
     if (m_surface) eglDestroySurface(m_display, m_surface);
-    eglTerminate(m_display);
+    // The display is not terminated: EGL hands every caller the same one, so terminating it would
+    // pull it from under any other context still alive in the process.
+    eglReleaseThread();
 }
 
 bool HeadlessGL::MakeCurrent()
