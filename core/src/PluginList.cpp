@@ -7,5 +7,11 @@ SOLVANE_PROJECTOR_PLUGIN_LIST(
     "PlayerStdImpl\n"
     "ProjectStdImpl\n"
     "SolvaneCoreInterfaces\n"
+    "Light\n"
+    "LightProperties\n"
+    "Instance3D\n"
+    "TransformationProperties\n"
+    "CastMember3D\n"
+    "LightCM\n"
     "TimeLineStdImpl\n"
     "CastListStdImpl\n")
