@@ -1,0 +1,71 @@
+// Loads the core and the text module once for a test program, the way an application does (load,
+// initialise, redirect), and unloads everything at the end. Helpers to make and read texts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "AllowsKeyFrames.h"
+#include "Instance.h"
+#include "PluginManager.h"
+#include "PropertyText.h"
+#include "SharedObjects.h"
+#include "Tarn.h"
+
+class InkwellPlugins : public testing::Environment {
+  public:
+    void SetUp() override
+    {
+        Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
+        const std::string plugins = std::string(std::getenv("SOLVANE_APP_DIR")) + "/Plugins/";
+        ASSERT_TRUE(GetPluginManager().LoadPluginFile((plugins + "SolvaneCore.so").c_str(), kProjectorPluginList));
+        ASSERT_TRUE(GetPluginManager().LoadPluginFile((plugins + "Inkwell.so").c_str(), kProjectorPluginList));
+        GetPluginManager().InitialiseStaticPlugins();
+        GetPluginManager().ProcessRedirectInterfaces();
+    }
+    void TearDown() override
+    {
+        GetSharedObjects().ClearPool();
+        GetPluginManager().UnloadAllPlugins();
+    }
+};
+
+// A new plug-in object of `className`, asked for interface I.
+template <class I>
+Pointer<I> CreatePlugin(const char* className)
+{
+    return InterfaceOf<I>(GetPluginManager().CreateDynamicPlugin(className));
+}
+
+// A fresh instance of `className` with its holders, and (for texts) its own member.
+inline Pointer<Instance> NewInstance(const char* className)
+{
+    Pointer<Instance> instance = CreatePlugin<Instance>(className);
+    if (std::string(className) == "TextInstance") instance->SetCastMember(CreatePlugin<CastMember>("TextCM"));
+    instance->InitialiseProperties();
+    return instance;
+}
+
+inline std::string Value(HasProperties* object, const char* name)
+{
+    String value = "<none>";
+    object->GetPropertyValue(name, value);
+    return value.c_str();
+}
+
+inline double Real(HasProperties* object, const char* name)
+{
+    return ParseReal(Value(object, name).c_str());
+}
+
+inline void SetKeyFrame(Instance* instance, int frame, const char* name, const char* value)
+{
+    InterfaceOf<AllowsKeyFrames>(instance)->AddKeyFrame(frame)->SetPropertyValue(name, value);
+}
+
+inline void UpdateTo(Instance* instance, int relativeFrame)
+{
+    InterfaceOf<AllowsKeyFrames>(instance)->UpdateToFrame(relativeFrame);
+}
