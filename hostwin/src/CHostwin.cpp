@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "GlyphLists.h"
 #include "Progress.h"
@@ -22,6 +23,13 @@ constexpr struct {
     int depth;
     int stencil;
 } kPixelFormats[] = {{8, 24, 8}, {0, 24, 8}, {0, 16, 0}};
+
+// SDL keeps the current context of each thread in thread-local data that it frees only for
+// threads it started itself and, on quitting, for the thread that quits it. Any other thread that
+// draws gets its data freed when it ends (which also keeps this library loaded until then).
+struct SDLThreadData {
+    ~SDLThreadData() { SDL_TLSCleanup(); }
+};
 
 }  // namespace
 
@@ -116,6 +124,7 @@ bool CHostwin::OpenWindow(const String& title)
         return false;
     }
     m_reportedWidth = m_reportedHeight = -1;
+    m_windowThread = std::this_thread::get_id();
 
     MakeCurrent();
     if (!BuildGlyphLists()) Progress("****** ERROR WITH wglUseFont\n");
@@ -214,6 +223,9 @@ void CHostwin::SetWindowListener(Pointer<WindowListener> listener)
 void CHostwin::MakeCurrent()
 {
     m_hRCSema.Acquire();
+    if (std::this_thread::get_id() != m_windowThread) {
+        thread_local SDLThreadData threadData;
+    }
     if (m_hRC) SDL_GL_MakeCurrent(m_hWnd, m_hRC);
 }
 

@@ -6,6 +6,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <thread>
+
 #include "ContextSemaphore.h"
 #include "InputDispatch.h"
 #include "TarnPlatform.h"
@@ -61,6 +63,7 @@ class CHostwin : public virtual Window, public virtual Input, public virtual Tim
     // The quit message is an event type of our own: SDL's own quit event stands for a close
     // request, which the viewer ignores.
     uint32_t m_quitEvent = 0;
+    std::thread::id m_windowThread;  // the thread that made the window and handles its events
     int m_reportedWidth = -1;
     int m_reportedHeight = -1;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "ContextGuard.h"
 #include "Listeners.h"
 #include "PlatformConfig.h"
 #include "ScreenPixels.h"
@@ -105,6 +106,29 @@ TEST_F(CHostwinTest, CreateMakesAHiddenWindowWithContextAndGlyphLists)
     EXPECT_EQ(debugger.Prints().back(), "Posting quit message.\n");
     EXPECT_FALSE(Pump());
     EXPECT_TRUE(m_window->Destroy());
+}
+
+TEST_F(CHostwinTest, OneThreadAtATimeHoldsTheContext)
+{
+    CreateShown();
+    ExpectContextGuarded(m_window.Get());
+}
+
+TEST_F(CHostwinTest, SetFullScreenCoversTheScreen)
+{
+    Pointer<TwoColourPainter> painter = new TwoColourPainter;
+    m_window->SetWindowListener(painter.Get());
+    CreateShown();
+    ASSERT_TRUE(m_window->SetFullScreen());
+    SDL_Rect screen;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+    EXPECT_TRUE(Pump());
+    int x = -1, y = -1, width = 0, height = 0;
+    SDL_GetWindowPosition(Handle(), &x, &y);
+    SDL_GetWindowSize(Handle(), &width, &height);
+    EXPECT_EQ(std::vector<int>({x, y, width, height}), std::vector<int>({0, 0, screen.w, screen.h}));
+    EXPECT_EQ(painter->m_sizes.back(), std::to_string(screen.w) + "x" + std::to_string(screen.h));
+    EXPECT_EQ(ShownPixel(Handle(), screen.w - 1, screen.h - 1), (std::vector<int>{0, 0, 255}));
 }
 
 TEST_F(CHostwinTest, AHeldKeyIsPressedOnceAndReleasedOnce)
@@ -230,7 +254,8 @@ TEST_F(CHostwinTest, PaintsBlackWithoutAWindowListener)
     m_window->SetWindowListener(painter.Get());
     CreateShown();
     m_window->Redraw();
-    EXPECT_EQ(ShownPixel(Handle(), 10, 10), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(ShownPixel(Handle(), 10, 10), (std::vector<int>{255, 0, 0}))
+        << ::testing::PrintToString(painter->m_sizes);
 
     m_window->SetWindowListener(nullptr);
     const int paints = painter->m_paints;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ContextGuard.h"
 #include "Listeners.h"
 #include "OffscreenHost.h"
 #include "PlatformConfig.h"
@@ -76,6 +77,12 @@ TEST_F(OffscreenHostTest, KeepsThePixelsOfTheLastFrameAtTheChosenSize)
     m_window->Redraw();
     const std::vector<uint8_t> black = Frame();
     for (size_t i = 0; i < black.size(); ++i) ASSERT_EQ(black[i], i % 4 == 3 ? 255 : 0) << i;
+}
+
+TEST_F(OffscreenHostTest, OneThreadAtATimeHoldsTheContext)
+{
+    ASSERT_TRUE(m_window->Create("threads"));
+    ExpectContextGuarded(m_window.Get());
 }
 
 TEST_F(OffscreenHostTest, TheClockCanBeSetAndWrapsLikeTheSystemTickCount)
