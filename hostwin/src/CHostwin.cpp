@@ -16,8 +16,8 @@ namespace {
 constexpr int kInitialSize = 200;
 constexpr int kEscape = 0x1B;
 
-// Pixel formats to try, best first: a server without an alpha or deep depth visual (Xvfb, some
-// remote displays) still gets a window.
+// Pixel formats to try, best first, so that an X server without a visual with alpha or a 24-bit
+// depth buffer still gets a window.
 constexpr struct {
     int alpha;
     int depth;
@@ -43,8 +43,8 @@ CHostwin::~CHostwin()
     CloseWindow();
     if (m_videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        // With nothing else of SDL in use, shut it down completely, so it lets go of what it
-        // keeps for the whole process (its D-Bus connection) before this library is unloaded.
+        // With nothing else of SDL in use, shut it down completely, so that nothing of it stays
+        // behind (the main thread's data, its D-Bus connection) once this library is unloaded.
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
     Progress("* CHostwin destructed\n");

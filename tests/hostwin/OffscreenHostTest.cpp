@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ConfigReader.h"
 #include "ContextGuard.h"
 #include "Listeners.h"
 #include "OffscreenHost.h"
@@ -143,6 +144,17 @@ TEST_F(OffscreenHostTest, CursorCentreAndDestroyWithoutWindow)
         m_input->SetCursorPosition(&x, &y);
         EXPECT_EQ(x, c.wantX);
         EXPECT_EQ(y, c.wantY);
+    }
+}
+
+// The viewer's configuration in the app folder names the windowed platform for all three keys.
+TEST(PlatformConfiguration, TheAppFolderNamesHostwin)
+{
+    ConfigReader reader(String((std::string(APP_DIR) + "/platform.cfg").c_str()));
+    for (const char* key : {"Window", "Input", "Timer"}) {
+        String value;
+        EXPECT_TRUE(reader.ReadKey(key, value)) << key;
+        EXPECT_STREQ(value, "libHostwin.so,CHostwin") << key;
     }
 }
 
