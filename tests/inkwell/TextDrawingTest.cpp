@@ -3,8 +3,10 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 
+#include "GlyphLists.h"
 #include "HeadlessGL.h"
 #include "InkwellPlugins.h"
 #include "Player.h"
@@ -13,26 +15,10 @@
 
 namespace {
 
-// 64 × 64 pixels over [-4, 4] × [-4, 4]: 8 pixels a unit, the origin at pixel (32, 32).
+// 64 × 64 pixels over [-1, 3] × [-1, 3]: 16 pixels a unit, the origin at pixel (16, 16).
 constexpr int kSize = 64;
-constexpr double kPixelsPerUnit = 8.0;
-
-// Stand-ins for a view's glyph lists: every printable character is a 0.6 × 1 block at the
-// origin followed by an advance of 1 along x. Code 255 has no list, as in the views.
-void BuildGlyphLists()
-{
-    for (int code = 32; code < 127; ++code) {
-        glNewList(1000 + code, GL_COMPILE);
-        glBegin(GL_QUADS);
-        glVertex3f(0.0f, 0.0f, 0.0f);
-        glVertex3f(0.6f, 0.0f, 0.0f);
-        glVertex3f(0.6f, 1.0f, 0.0f);
-        glVertex3f(0.0f, 1.0f, 0.0f);
-        glEnd();
-        glTranslatef(1.0f, 0.0f, 0.0f);
-        glEndList();
-    }
-}
+constexpr double kPixelsPerUnit = 16.0;
+constexpr double kOriginPixel = 16.0;
 
 std::array<GLfloat, 4> GetFloats(GLenum what)
 {
@@ -48,20 +34,41 @@ std::array<GLfloat, 4> GetMaterial(GLenum what)
     return values;
 }
 
+const Rgba kBlack{0, 0, 0, 255};
+
 class TextDrawing : public testing::Test {
   protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_gl.IsReady()) << m_gl.GetError();
-        BuildGlyphLists();
+        ASSERT_TRUE(BuildGlyphLists());
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glOrtho(-4, 4, -4, 4, -20, 20);
+        glOrtho(-1, 3, -1, 3, -20, 20);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glDisable(GL_LIGHTING);
+        // Only the glyphs' front faces: the back faces would cover them again where seen through.
+        glEnable(GL_CULL_FACE);
+    }
+    void TearDown() override { DeleteGlyphLists(); }
+
+    // How many pixels were drawn, and how many of them differ from `colour` by more than one step.
+    struct Coverage {
+        int drawn = 0, otherColour = 0;
+    };
+    Coverage CoverageOf(Rgba colour) const
+    {
+        Coverage coverage;
+        for (const Rgba& p : m_gl.ReadPixels()) {
+            if (p == kBlack) continue;
+            ++coverage.drawn;
+            if (std::abs(p.r - colour.r) > 1 || std::abs(p.g - colour.g) > 1 || std::abs(p.b - colour.b) > 1)
+                ++coverage.otherColour;
+        }
+        return coverage;
     }
 
     // One instance as the player draws it: holders before, the member, holders after.
@@ -84,8 +91,6 @@ class TextDrawing : public testing::Test {
     HeadlessGL m_gl{kSize, kSize};
 };
 
-const Rgba kBlack{0, 0, 0, 255};
-
 }  // namespace
 
 TEST_F(TextDrawing, BlendsOnlyBelowFullOpacityAndGivesTheCallerItsBlendingBack)
@@ -106,10 +111,11 @@ TEST_F(TextDrawing, BlendsOnlyBelowFullOpacityAndGivesTheCallerItsBlendingBack)
         } else {
             glDisable(GL_BLEND);
         }
-        Draw(NewText("a", c.alpha));
-        const Rgba pixel = m_gl.PixelAt(34, 36);
-        EXPECT_NEAR(pixel.r, c.grey, 1);
-        EXPECT_NEAR(pixel.b, c.grey, 1);
+        Draw(NewText("H", c.alpha));
+        const uint8_t grey = uint8_t(c.grey);
+        const Coverage coverage = CoverageOf({grey, grey, grey, 255});
+        EXPECT_GT(coverage.drawn, 40);
+        EXPECT_EQ(coverage.otherColour, 0);
         EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.callerBlends);
         EXPECT_EQ(GetFloats(GL_CURRENT_COLOR), (std::array<GLfloat, 4>{1, 1, 1, 1}));
     }
@@ -121,7 +127,7 @@ TEST_F(TextDrawing, ColourKeepsTheAlphaAndAlphaKeepsTheColourInEitherOrderAndBot
     for (bool colourFirst : {false, true}) {
         SCOPED_TRACE(colourFirst ? "colour holder first" : "alpha holders first");
         glClear(GL_COLOR_BUFFER_BIT);
-        Pointer<Instance> text = NewText("a", "0.5");
+        Pointer<Instance> text = NewText("H", "0.5");
         text->SetPropertyValue("Red", "1");
         text->SetPropertyValue("Green", "0.5");
         text->SetPropertyValue("Blue", "0");
@@ -135,10 +141,9 @@ TEST_F(TextDrawing, ColourKeepsTheAlphaAndAlphaKeepsTheColourInEitherOrderAndBot
         }
         glColor4f(0.3f, 0.6f, 0.9f, 1.0f);
         Draw(text);
-        const Rgba pixel = m_gl.PixelAt(34, 36);
-        EXPECT_NEAR(pixel.r, 128, 1);
-        EXPECT_NEAR(pixel.g, 64, 1);
-        EXPECT_EQ(pixel.b, 0);
+        const Coverage coverage = CoverageOf({128, 64, 0, 255});
+        EXPECT_GT(coverage.drawn, 40);
+        EXPECT_EQ(coverage.otherColour, 0);
         EXPECT_EQ(GetFloats(GL_CURRENT_COLOR), (std::array<GLfloat, 4>{0.3f, 0.6f, 0.9f, 1.0f}));
         GLint depth = -1;
         glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
@@ -152,7 +157,7 @@ TEST_F(TextDrawing, OnlyATextWithCharactersSetsTheMaterialAndOnlyGlyphsDraw)
         const char* string;
         bool setsMaterial;
         bool draws;
-    } cases[] = {{"", false, false}, {"\xff", true, false}, {"a", true, true}};
+    } cases[] = {{"", false, false}, {"\xff", true, false}, {"H", true, true}};
     const std::array<GLfloat, 4> oldEmission{0.3f, 0.3f, 0.3f, 1.0f};
     const std::array<GLfloat, 4> oldSpecular{0.7f, 0.7f, 0.7f, 1.0f};
     for (const auto& c : cases) {
@@ -185,28 +190,35 @@ TEST_F(TextDrawing, ThePlayerDrawsTheGlyphsWhereTheTextIsPlaced)
     Pointer<Project> project = GetSharedInterface<Project>("Project");
     Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
     Pointer<Player> player = GetSharedInterface<Player>("Player");
-    // "Text" is four glyph blocks; their middle lies 1.8 units right of the text's origin, 0.5 up.
-    const struct {
-        const char *x, *y, *scaleX;
-        double middleX, middleY;
-    } cases[] = {{"-1", "2", "1", -1 + 1.8, 2.5}, {"-3", "-3", "0.5", -3 + 0.9, -2.5}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("at ") + c.x + ", " + c.y);
+    // The middle of the glyphs in units from the text's origin, as the player draws it unmoved.
+    auto drawAt = [&](const char* x, const char* y, const char* scaleX) {
         project->NewProject();
         glClear(GL_COLOR_BUFFER_BIT);
         Pointer<Instance> text = NewText("Text", "1");
-        text->SetPropertyValue("TranslateX", c.x);
-        text->SetPropertyValue("TranslateY", c.y);
+        text->SetPropertyValue("TranslateX", x);
+        text->SetPropertyValue("TranslateY", y);
         text->SetPropertyValue("TranslateZ", "1");
-        text->SetPropertyValue("ScaleX", c.scaleX);
+        text->SetPropertyValue("ScaleX", scaleX);
         timeLine->AddInstance(text, 1, 1, 10);
         player->SetFrame(3);
         player->Render(false);
         const PixelCentroid drawn = m_gl.CentroidOfNonBackground(kBlack);
-        EXPECT_GT(drawn.count, 0);
+        EXPECT_GT(drawn.count, 100) << x << ", " << y;
         // Pixel indices count from the pixels' lower left corners.
-        EXPECT_NEAR(drawn.x + 0.5, (c.middleX + 4) * kPixelsPerUnit, 0.75);
-        EXPECT_NEAR(drawn.y + 0.5, (c.middleY + 4) * kPixelsPerUnit, 0.75);
+        return std::array<double, 2>{(drawn.x + 0.5 - kOriginPixel) / kPixelsPerUnit,
+                                     (drawn.y + 0.5 - kOriginPixel) / kPixelsPerUnit};
+    };
+    const std::array<double, 2> unmoved = drawAt("0", "0", "1");
+    EXPECT_GT(unmoved[0], 0.5);  // the text runs to the right of its origin
+    EXPECT_GT(unmoved[1], 0.1);  // and stands on it
+    const struct {
+        const char *x, *y, *scaleX;
+        double tx, ty, sx;
+    } cases[] = {{"0", "1.5", "1", 0, 1.5, 1}, {"-0.8", "-0.5", "0.5", -0.8, -0.5, 0.5}};
+    for (const auto& c : cases) {
+        const std::array<double, 2> placed = drawAt(c.x, c.y, c.scaleX);
+        EXPECT_NEAR(placed[0], c.tx + c.sx * unmoved[0], 1.0 / kPixelsPerUnit) << c.x << ", " << c.y;
+        EXPECT_NEAR(placed[1], c.ty + unmoved[1], 1.0 / kPixelsPerUnit) << c.x << ", " << c.y;
     }
     project->NewProject();
 }

@@ -1,6 +1,6 @@
 // TextCM: the private, data-less cast member of one text instance. It draws the instance's "Text"
 // with the glyph display lists of the current OpenGL context (list 1000 + character code, each
-// drawing one extruded glyph and advancing along x), which every view builds for itself.
+// drawing one extruded glyph and advancing along x), which the views build on their contexts.
 #pragma once
 
 #include "CastMember.h"
@@ -22,6 +22,3 @@ class TextCM : public virtual BasePlugin, public virtual CastMember, public virt
     void Render(Pointer<Instance> instance) override;
     int GetRenderOrder() override { return 500; }
 };
-
-// The first display list of the glyphs: the glyph of character code c is list kGlyphListBase + c.
-inline constexpr unsigned kGlyphListBase = 1000;

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "GlyphLists.h"
 #include "Instance.h"
 
 TARN_REGISTER_CLASS(TextCM, TextCM, CastMember, Renderable, BasePlugin)
