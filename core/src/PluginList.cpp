@@ -2,8 +2,16 @@
 #include "PluginModule.h"
 
 SOLVANE_PROJECTOR_PLUGIN_LIST(
+    "AssignmentInterpreter\n"
+    "ArithmeticEvaluator\n"
     "InstanceStdProperties\n"
+    "MouseScriptEventHandler\n"
+    "GoToInterpreter\n"
+    "ScriptCompilerStdImpl\n"
     "DummyCM\n"
     "SolvaneCoreInterfaces\n"
+    "FrameScript\n"
+    "ExitFrameScript\n"
+    "Instance3DScript\n"
     "TimeLineStdImpl\n"
     "CastListStdImpl\n")
