@@ -48,7 +48,7 @@ function(solvane_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "SOLVANE_APP_DIR=${SOLVANE_APP_DIR}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "SOLVANE_APP_DIR=${SOLVANE_APP_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()
 
 # solvane_test_module(NAME SOURCES... [LINKS libs...]): a small shared library that a test loads.

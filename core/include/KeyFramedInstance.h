@@ -23,9 +23,6 @@ class TARN_EXPORT KeyFramedInstance : public Instance, public virtual AllowsKeyF
     // Holder list, key-frame count, then each key frame's record (and the reverse).
     void WriteKeyFrames(Pointer<QVFile> file);
     void LoadKeyFrames(Pointer<QVFile> file);
-    // Gives the instance a plain and an accumulated holder of every key-framed class answering
-    // `marker`, after the holders every instance has.
-    void AddKeyFramedHolders(const char* marker);
 
     Array<Pointer<KeyFrame>> m_keyFrames;
 };

@@ -1,7 +1,6 @@
 #include "KeyFramedInstance.h"
 
 #include "FieldIO.h"
-#include "SolvaneCoreInterfaces.h"
 
 Pointer<PropertyHolderForKeyFrame> FindHolderOfClass(Array<Pointer<PropertyHolder>>& holders,
                                                      const RTTIClass* holderClass, const char* type)
@@ -87,22 +86,6 @@ void KeyFramedInstance::UpdateToFrame(int relativeFrame)
                 segmentStart = keyFrame->GetFrameNo();
             }
         }
-    }
-}
-
-void KeyFramedInstance::AddKeyFramedHolders(const char* marker)
-{
-    SolvaneCoreInterfaces* lists = GetSolvaneCoreInterfaces();
-    if (!lists) return;
-    const Array<const RTTIClass*>& classes = lists->GetClassList(SolvaneCoreInterfaces::kKeyFrame);
-    for (int i = 0; i < classes.GetSize(); ++i) {
-        if (!classes[i]->ImplementsInterface(marker)) continue;
-        Pointer<PropertyHolder> plain = static_cast<PropertyHolder*>(classes[i]->CreateObject("PropertyHolder"));
-        Pointer<PropertyHolder> accumulated = static_cast<PropertyHolder*>(classes[i]->CreateObject("PropertyHolder"));
-        if (!plain || !accumulated) continue;
-        accumulated->SetPropertyValue("Type", "Accum");
-        m_holders.Add(plain);
-        m_holders.Add(accumulated);
     }
 }
 

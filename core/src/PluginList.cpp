@@ -9,6 +9,8 @@ SOLVANE_PROJECTOR_PLUGIN_LIST(
     "GoToInterpreter\n"
     "ScriptCompilerStdImpl\n"
     "DummyCM\n"
+    "PlayerStdImpl\n"
+    "ProjectStdImpl\n"
     "SolvaneCoreInterfaces\n"
     "FrameScript\n"
     "ExitFrameScript\n"
