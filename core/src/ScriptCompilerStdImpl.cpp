@@ -128,7 +128,7 @@ void ScriptCompilerStdImpl::RunLoop(const String& condition, Array<String>& body
         if (holds && (repetitions >= kMaxLoopRepetitions || Clock::now() >= deadline)) {
             const String message =
                 Format("while loop stopped: its condition was still true after %d repetitions or %d seconds.",
-                       repetitions, kMaxLoopSeconds);
+                       kMaxLoopRepetitions, kMaxLoopSeconds);
             ThrowScriptError(message, whileLine);
         }
     }
