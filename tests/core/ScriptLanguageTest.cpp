@@ -9,6 +9,7 @@
 
 namespace {
 
+// The one environment of the ScriptTests program: the core and the test plug-ins, loaded once.
 testing::Environment* const g_plugins = testing::AddGlobalTestEnvironment(new CorePlugins);
 
 std::vector<std::string> Lines(const char* text)
