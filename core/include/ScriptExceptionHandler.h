@@ -12,6 +12,5 @@ class TARN_EXPORT ScriptExceptionHandler : public virtual BaseObject {
     // "MouseOut"), `message` the exception's description and `line` its line number.
     virtual void HandleException(Pointer<HasProperties> owner, String scriptName, String message, int line) = 0;
     // A script of a script holder failed; `scriptName` is its key ("ExitFrame").
-    virtual void HandleException(Pointer<PropertyHolderScript> holder, String scriptName, String message,
-                                 int line) = 0;
+    virtual void HandleException(Pointer<PropertyHolderScript> holder, String scriptName, String message, int line) = 0;
 };

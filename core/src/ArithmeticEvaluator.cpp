@@ -28,9 +28,15 @@ bool ArithmeticEvaluator::Evaluate(const String& expression, String& value)
     const double b = ParseReal(right);
     double result = 0.0;
     switch (op) {
-        case '+': result = a + b; break;
-        case '-': result = a - b; break;
-        case '*': result = a * b; break;
+        case '+':
+            result = a + b;
+            break;
+        case '-':
+            result = a - b;
+            break;
+        case '*':
+            result = a * b;
+            break;
         default:
             if (b == 0.0) return false;
             result = a / b;

@@ -27,12 +27,18 @@ Comparison ReadComparison(const char* text, int at, int& length)
 bool Compare(Comparison comparison, float left, float right)
 {
     switch (comparison) {
-        case kEqual: return left == right;
-        case kNotEqual: return left != right;
-        case kLess: return left < right;
-        case kLessOrEqual: return left <= right;
-        case kGreater: return left > right;
-        case kGreaterOrEqual: return left >= right;
+        case kEqual:
+            return left == right;
+        case kNotEqual:
+            return left != right;
+        case kLess:
+            return left < right;
+        case kLessOrEqual:
+            return left <= right;
+        case kGreater:
+            return left > right;
+        case kGreaterOrEqual:
+            return left >= right;
     }
     return false;
 }

@@ -59,7 +59,10 @@ Array<String> ExitFrameScript::GetScriptNames()
     return names;
 }
 
-void ExitFrameScript::WriteToFile(Pointer<QVFile> file) { WriteString(file, m_script); }
+void ExitFrameScript::WriteToFile(Pointer<QVFile> file)
+{
+    WriteString(file, m_script);
+}
 
 void ExitFrameScript::LoadFromFile(Pointer<QVFile> file)
 {

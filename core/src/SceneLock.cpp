@@ -10,6 +10,12 @@ std::recursive_mutex& SceneMutex()
 }
 }  // namespace
 
-SceneGuard::SceneGuard() { SceneMutex().lock(); }
+SceneGuard::SceneGuard()
+{
+    SceneMutex().lock();
+}
 
-SceneGuard::~SceneGuard() { SceneMutex().unlock(); }
+SceneGuard::~SceneGuard()
+{
+    SceneMutex().unlock();
+}

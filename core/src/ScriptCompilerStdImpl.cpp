@@ -15,7 +15,10 @@ TARN_REGISTER_SINGLE_INSTANCE_CLASS(ScriptCompilerStdImpl, StaticInstancePlugin,
 
 namespace {
 
-[[noreturn]] void ThrowScriptError(const char* message, int line) { throw new ScriptErrorException(message, line); }
+[[noreturn]] void ThrowScriptError(const char* message, int line)
+{
+    throw new ScriptErrorException(message, line);
+}
 
 enum BlockKind { kNoBlock, kIfBlock, kWhileBlock };
 

@@ -3,7 +3,10 @@
 #include <cstring>
 #include <string>
 
-bool IsScriptBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsScriptBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 String RemoveBlanksOutsideQuotes(const char* text)
 {

@@ -74,7 +74,10 @@ TARN_REGISTER_CLASS(TimeLineFrame, TimeLineFrame, InputEventSource)
 
 namespace {
 
-Pointer<Player> GetPlayer() { return GetSharedInterface<Player>("Player"); }
+Pointer<Player> GetPlayer()
+{
+    return GetSharedInterface<Player>("Player");
+}
 
 Pointer<Instance> AddFrameScript(int frame, const char* script)
 {
@@ -110,9 +113,15 @@ std::string ScratchPath(const char* name)
     return (folder / name).string();
 }
 
-void ResetLog() { ASSERT_EQ(RunScript("var log\nlog = \"\"").message, ""); }
+void ResetLog()
+{
+    ASSERT_EQ(RunScript("var log\nlog = \"\"").message, "");
+}
 
-Pointer<InputEventHandler> NewMouseHandler() { return Create<InputEventHandler>("MouseScriptEventHandler"); }
+Pointer<InputEventHandler> NewMouseHandler()
+{
+    return Create<InputEventHandler>("MouseScriptEventHandler");
+}
 
 using FrameScripts = ScriptHost;
 using MouseScripts = ScriptHost;

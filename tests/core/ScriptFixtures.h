@@ -86,7 +86,10 @@ struct ScriptOutcome {
     int line = 0;
 };
 
-inline Pointer<ScriptCompiler> GetCompiler() { return GetSharedInterface<ScriptCompiler>("Script Compiler"); }
+inline Pointer<ScriptCompiler> GetCompiler()
+{
+    return GetSharedInterface<ScriptCompiler>("Script Compiler");
+}
 
 inline ScriptOutcome ExecuteLines(Array<String>& lines)
 {

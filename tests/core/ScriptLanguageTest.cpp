@@ -112,9 +112,10 @@ TEST_F(Language, StructureErrorsNameTheirLine)
         {"var w\nw = 3\nwhile w - 1 > 0\nw = \"abc\"\nendwhile", "Unable to interpret condition for while statement.",
          5},
         // A second "else" would run the first branch again: refused.
-        {"if 1 = 2\na = 1\nelse\nb = 1\nelse\nc = 1\nendif", "else statement after another else in the same if statement.",
-         5},
-        {"if 1 = 1\nif 2 = 2\nelse\nelse\nendif\nendif", "else statement after another else in the same if statement.", 4},
+        {"if 1 = 2\na = 1\nelse\nb = 1\nelse\nc = 1\nendif",
+         "else statement after another else in the same if statement.", 5},
+        {"if 1 = 1\nif 2 = 2\nelse\nelse\nendif\nendif", "else statement after another else in the same if statement.",
+         4},
         {"var u1\nundeclared = 1", "Unable to execute script command.", 2},
     };
     for (const Case& c : cases) {
@@ -237,7 +238,7 @@ TEST_F(Language, Comparisons)
         {"\"Yes\" = \"yes\"", 1},
         {"2 = 2.0", 1},
         {"1 = 1.000000", 1},
-        {"2 < 10", 1},  // numbers, not texts
+        {"2 < 10", 1},         // numbers, not texts
         {"\"b\" > \"a\"", 0},  // texts convert to 0
         {"\"abc\" < \"abd\"", 0},
         {"0 - 1 = 0 - 1", 1},  // "-1.000000" is not a number: compared as text
@@ -270,9 +271,9 @@ TEST_F(Language, GotoMovesThePlayerAtOnce)
         {"goto 7", 7, ""},
         {"GoTo 0", 1, ""},
         {"goto 2.9", 2, ""},
-        {"goto\t3", 1, "Unable to execute script command."},  // "goto" needs a space
         {"goto 1 + 4", 5, ""},
         {"goto -3", 1, "Unable to execute script command."},
+        {"goto\t3", 1, "Unable to execute script command."},  // "goto" needs a space
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
