@@ -89,17 +89,15 @@ void KeyFramedInstance::UpdateToFrame(int relativeFrame)
     }
 }
 
-void KeyFramedInstance::WriteKeyFrames(Pointer<QVFile> file)
+void KeyFramedInstance::WriteKeyFrameList(Pointer<QVFile> file)
 {
-    HasProperties::WriteToFile(file);
     m_keyFrames.RemoveAll(Pointer<KeyFrame>());
     WriteInt32(file, m_keyFrames.GetSize());
     for (int i = 0; i < m_keyFrames.GetSize(); ++i) m_keyFrames[i]->WriteToFile(file);
 }
 
-void KeyFramedInstance::LoadKeyFrames(Pointer<QVFile> file)
+void KeyFramedInstance::LoadKeyFrameList(Pointer<QVFile> file)
 {
-    HasProperties::LoadFromFile(file);
     m_keyFrames.SetSize(0);
     // A key frame takes at least an empty holder list and its number.
     const int count = ReadRecordCount(file, 8);

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "Light.h"
+
 namespace {
 GLint g_unitCount = 0;
 GLint g_nextUnit = 0;  // counted from GL_LIGHT0
@@ -12,6 +14,7 @@ void InitLights(bool lighting)
     g_nextUnit = 0;
     glGetIntegerv(GL_MAX_LIGHTS, &g_unitCount);
     for (GLint unit = 0; unit < g_unitCount; ++unit) glDisable(GL_LIGHT0 + unit);
+    LoadLightIconIfNeeded();
     if (lighting) {
         glEnable(GL_LIGHTING);
     } else {

@@ -281,6 +281,14 @@ TEST(MouseScriptHolder, StoresThreeScriptsUnderExactNames)
     EXPECT_EQ(std::string(value.c_str()), "out");
 }
 
+TEST(MouseScriptHolder, EveryNew3DInstanceCarriesOne)
+{
+    Pointer<Instance> model = Create<Instance>("Instance3D");
+    model->InitialiseProperties();
+    EXPECT_EQ(HolderClasses(model), (std::vector<std::string>{"InstanceStdProperties", "TransformationProperties",
+                                                              "TransformationProperties", "Instance3DScript"}));
+}
+
 TEST_F(MouseScripts, OnlyCameraViewsAndTheViewerGetAHandler)
 {
     Pointer<InputEventSource> camera = new CameraView;

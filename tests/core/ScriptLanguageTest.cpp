@@ -208,7 +208,9 @@ TEST_F(Language, ExpressionsGroupFromTheRightAndTreatNumbersAndTexts)
         String value;
         const bool evaluated = GetCompiler()->EvaluateExpression(c.expression, value);
         EXPECT_EQ(evaluated, c.value != nullptr);
-        if (c.value && evaluated) EXPECT_EQ(std::string(value.c_str()), c.value);
+        if (c.value && evaluated) {
+            EXPECT_EQ(std::string(value.c_str()), c.value);
+        }
     }
 }
 

@@ -75,8 +75,10 @@ HeadlessGL::~HeadlessGL()
     eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (m_context) eglDestroyContext(m_display, m_context);
     if (m_surface) eglDestroySurface(m_display, m_surface);
-    // The display stays initialised: terminating it unloads the driver, and the leak checker could
-    // then no longer name (and so not set aside) the driver's own allocations it never frees.
+    // The display is not terminated: EGL hands every caller the same one, so terminating it would
+    // pull it from under any other context still alive in the process, and the leak checker could
+    // no longer name (and so set aside) the driver's own allocations it never frees.
+    eglReleaseThread();
 }
 
 bool HeadlessGL::MakeCurrent()

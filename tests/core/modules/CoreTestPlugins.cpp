@@ -68,8 +68,16 @@ class TestInstance : public virtual BasePlugin, public KeyFramedInstance {
                    "PropertyHolderForTestThings");
     }
     bool AcceptsCastMember(Pointer<CastMember>) override { return true; }
-    void WriteToFile(Pointer<QVFile> file) override { WriteKeyFrames(file); }
-    void LoadFromFile(Pointer<QVFile> file) override { LoadKeyFrames(file); }
+    void WriteToFile(Pointer<QVFile> file) override
+    {
+        HasProperties::WriteToFile(file);
+        WriteKeyFrameList(file);
+    }
+    void LoadFromFile(Pointer<QVFile> file) override
+    {
+        HasProperties::LoadFromFile(file);
+        LoadKeyFrameList(file);
+    }
 
   protected:
     Pointer<KeyFrame> CreateKeyFrame() override { return new TestKeyFrame; }
