@@ -12,6 +12,7 @@
 #include "DiskFile.h"
 #include "DummyCM.h"
 #include "PropertyHolderScript.h"
+#include "RecordingDebugger.h"
 #include "ScriptFixtures.h"
 
 // A camera view whose picture is a row of regions along x: [from, to) shows an instance. A pick
@@ -220,6 +221,31 @@ TEST_F(FrameScripts, AnErrorReachesTheHandlerAndLeavesPlaybackStopped)
     EXPECT_EQ(report.scriptName, "ExitFrame");
     EXPECT_EQ(report.message, "Script Error!\nLine: 3\n\nUnable to execute script command.\n");
     EXPECT_EQ(report.line, 3);
+}
+
+TEST_F(FrameScripts, WithoutAnExceptionHandlerTheErrorIsShownAsAnError)
+{
+    GetSharedObjects().RemoveObject(static_cast<SharedObject*>(m_handler.Get()));
+    ScopedRecordingDebugger debugger;
+    AddFrameScript(2, "endif");
+    GetPlayer()->SetFrame(2);
+    m_timer->Start();
+    m_timer->Tick();
+    EXPECT_FALSE(m_timer->IsRunning());
+    EXPECT_EQ(debugger.Errors(), std::vector<std::string>{"Script Error!\nLine: 1\n\nendif statement without a "
+                                                          "corresponding if statement.\n"});
+}
+
+TEST_F(FrameScripts, AScriptMayRewriteItselfWhileItRuns)
+{
+    ResetLog();
+    Pointer<Instance> frameScript = AddFrameScript(2, "FS.ExitFrame = \"goto 1\"\nlog = \"rest ran\"");
+    frameScript->SetPropertyValue("InstanceName", "FS");
+    GetPlayer()->SetFrame(2);
+    m_timer->Start();
+    m_timer->Tick();
+    EXPECT_EQ(Variable("log"), "rest ran");
+    EXPECT_EQ(Property(frameScript, "ExitFrame"), "goto 1");
 }
 
 TEST_F(FrameScripts, ALoadedFrameScriptHasADummyMemberAndARunnableScript)
