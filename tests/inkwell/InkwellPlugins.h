@@ -60,6 +60,16 @@ inline double Real(HasProperties* object, const char* name)
     return ParseReal(Value(object, name).c_str());
 }
 
+// The first holder of `object` of class `className` and type `type` ("" or "Accum"), or null.
+inline Pointer<PropertyHolder> HolderOf(HasProperties* object, const char* className, const char* type = "")
+{
+    Array<Pointer<PropertyHolder>>& holders = object->GetPropertyHolders();
+    for (int i = 0; i < holders.GetSize(); ++i) {
+        if (holders[i]->GetClass()->GetName() == className && GetHolderType(holders[i]) == type) return holders[i];
+    }
+    return nullptr;
+}
+
 inline void SetKeyFrame(Instance* instance, int frame, const char* name, const char* value)
 {
     InterfaceOf<AllowsKeyFrames>(instance)->AddKeyFrame(frame)->SetPropertyValue(name, value);

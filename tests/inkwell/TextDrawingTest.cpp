@@ -131,13 +131,14 @@ TEST_F(TextDrawing, ColourKeepsTheAlphaAndAlphaKeepsTheColourInEitherOrderAndBot
         text->SetPropertyValue("Red", "1");
         text->SetPropertyValue("Green", "0.5");
         text->SetPropertyValue("Blue", "0");
-        Array<Pointer<PropertyHolder>>& holders = text->GetPropertyHolders();
-        ASSERT_EQ(holders[6]->GetClass()->GetName(), "ColorProperties");
         if (colourFirst) {
-            // Move the colour holder before the two alpha holders.
-            Pointer<PropertyHolder> colour = holders[6];
-            for (int i = 6; i > 3; --i) holders[i] = holders[i - 1];
-            holders[3] = colour;
+            // Move the colour holder to the front, before the two alpha holders.
+            Array<Pointer<PropertyHolder>>& holders = text->GetPropertyHolders();
+            const int colour = holders.Find(HolderOf(text, "ColorProperties"));
+            ASSERT_GT(colour, 0);
+            const Pointer<PropertyHolder> moved = holders[colour];
+            for (int i = colour; i > 0; --i) holders[i] = holders[i - 1];
+            holders[0] = moved;
         }
         glColor4f(0.3f, 0.6f, 0.9f, 1.0f);
         Draw(text);

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DiskFile.h"
@@ -27,6 +29,10 @@ std::string ScratchPath(const std::string& name)
 struct HolderKind {
     std::string className, type;
     bool operator==(const HolderKind&) const = default;
+    friend void PrintTo(const HolderKind& kind, std::ostream* out)
+    {
+        *out << kind.className << "(" << kind.type << ")";
+    }
 };
 
 std::vector<HolderKind> HolderKinds(HasProperties* object)
@@ -58,8 +64,8 @@ TEST(Texts, ANewTextHasTheHoldersOfInstancesPlacementAndText)
     Pointer<Instance> text = NewInstance("TextInstance");
     const std::vector<HolderKind> expected = {
         {"InstanceStdProperties", ""}, {"TransformationProperties", ""}, {"TransformationProperties", "Accum"},
-        {"AlphaProperties", ""},       {"AlphaProperties", "Accum"},     {"TextProperties", ""},
-        {"ColorProperties", ""}};
+        {"Instance3DScript", ""},      {"AlphaProperties", ""},          {"AlphaProperties", "Accum"},
+        {"TextProperties", ""},        {"ColorProperties", ""}};
     EXPECT_EQ(HolderKinds(text), expected);
 
     const struct {
@@ -78,11 +84,11 @@ TEST(Texts, ANewTextHasTheHoldersOfInstancesPlacementAndText)
     for (const auto& a : answers) EXPECT_EQ(Value(text, a.name), a.value) << a.name;
 
     // The editor offers the base alpha on both alpha holders.
-    Array<Pointer<PropertyHolder>>& holders = text->GetPropertyHolders();
-    EXPECT_EQ(Names(holders[3]->GetPropertyNames()), std::vector<std::string>{"Alpha"});
-    EXPECT_EQ(Names(holders[4]->GetPropertyNames()), std::vector<std::string>{"Alpha"});
-    EXPECT_EQ(Names(holders[5]->GetPropertyNames()), std::vector<std::string>{"Text"});
-    EXPECT_EQ(Names(holders[6]->GetPropertyNames()), (std::vector<std::string>{"Red", "Green", "Blue"}));
+    EXPECT_EQ(Names(HolderOf(text, "AlphaProperties")->GetPropertyNames()), std::vector<std::string>{"Alpha"});
+    EXPECT_EQ(Names(HolderOf(text, "AlphaProperties", "Accum")->GetPropertyNames()), std::vector<std::string>{"Alpha"});
+    EXPECT_EQ(Names(HolderOf(text, "TextProperties")->GetPropertyNames()), std::vector<std::string>{"Text"});
+    EXPECT_EQ(Names(HolderOf(text, "ColorProperties")->GetPropertyNames()),
+              (std::vector<std::string>{"Red", "Green", "Blue"}));
 
     // Its member is its own: none from the cast list is accepted.
     EXPECT_FALSE(text->AcceptsCastMember(CreatePlugin<CastMember>("TextCM")));
@@ -137,11 +143,15 @@ TEST(Texts, HolderRecordsKeepTheirFieldOrder)
     text->SetPropertyValue("Green", "0.5");
     text->SetPropertyValue("Blue", "0.75");
     text->SetPropertyValue("Alpha", "0.125");
-    Array<Pointer<PropertyHolder>>& holders = text->GetPropertyHolders();
     const std::string path = ScratchPath("records.bin");
     Pointer<QVFile> file = new DiskFile;
     ASSERT_TRUE(file->OpenFile(path.c_str(), "wb"));
-    for (int i : {3, 4, 5, 6}) InterfaceOf<Persistent>(holders[i])->WriteToFile(file);
+    for (auto [className, type] : {std::pair{"AlphaProperties", ""},
+                                   {"AlphaProperties", "Accum"},
+                                   {"TextProperties", ""},
+                                   {"ColorProperties", ""}}) {
+        InterfaceOf<Persistent>(HolderOf(text, className, type))->WriteToFile(file);
+    }
     file->CloseFile();
 
     ASSERT_TRUE(file->OpenFile(path.c_str(), "rb"));
