@@ -8,7 +8,10 @@
 
 TARN_REGISTER_CLASS(DiskFile, QVFile, DiskFile)
 
-DiskFile::~DiskFile() { CloseFile(); }
+DiskFile::~DiskFile()
+{
+    CloseFile();
+}
 
 bool DiskFile::OpenFile(String name, String mode)
 {
@@ -25,7 +28,10 @@ bool DiskFile::CloseFile()
     return true;
 }
 
-bool DiskFile::IsFileOpened() { return m_pFile != nullptr; }
+bool DiskFile::IsFileOpened()
+{
+    return m_pFile != nullptr;
+}
 
 unsigned DiskFile::ReadData(void* buffer, unsigned size, unsigned count)
 {
@@ -49,7 +55,10 @@ unsigned DiskFile::GetFileSize()
     return size < 0 ? 0 : static_cast<unsigned>(size);
 }
 
-bool DiskFile::EndOfFile() { return m_pFile && std::feof(m_pFile); }
+bool DiskFile::EndOfFile()
+{
+    return m_pFile && std::feof(m_pFile);
+}
 
 bool DiskFile::Seek(long offset, int origin)
 {
@@ -57,7 +66,10 @@ bool DiskFile::Seek(long offset, int origin)
     return m_pFile && std::fseek(m_pFile, offset, origin) == 0;
 }
 
-long DiskFile::GetPosition() { return m_pFile ? std::ftell(m_pFile) : -1; }
+long DiskFile::GetPosition()
+{
+    return m_pFile ? std::ftell(m_pFile) : -1;
+}
 
 bool DiskFile::Flush()
 {

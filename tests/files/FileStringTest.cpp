@@ -37,8 +37,9 @@ TEST_F(StringEncoding, WritesALittleEndianLengthAndTheBareCharacters)
 {
     EXPECT_EQ(Encode({""}), (Bytes{0, 0}));
     EXPECT_EQ(Encode({"Hello"}), (Bytes{5, 0, 'H', 'e', 'l', 'l', 'o'}));
-    Bytes long300 = {0x2C, 0x01};
-    long300.insert(long300.end(), 300, 'x');
+    Bytes long300(302, 'x');
+    long300[0] = 0x2C;  // 300, low byte first
+    long300[1] = 0x01;
     EXPECT_EQ(Encode({std::string(300, 'x')}), long300);
 }
 

@@ -1,0 +1,71 @@
+// MultiFile: the container in which projects are stored. A file of named elements ("QVMF" magic, a
+// count, an 80-byte directory entry per element, then the elements' bytes back to back), read one
+// element at a time through the byte-stream interface. Elements are added with InsertFile, which
+// rewrites the whole container through a temporary file; they are never changed in place.
+#pragma once
+
+#include <cstdint>
+
+#include "MultiFileElement.h"
+#include "QVFile.h"
+#include "TarnArray.h"
+
+class TARN_EXPORT MultiFile : public virtual QVFile {
+    TARN_CLASS(MultiFile)
+  public:
+    MultiFile() = default;
+    // Opens the container `fileName` with a new DiskFile.
+    explicit MultiFile(const String& fileName);
+    ~MultiFile() override;
+    MultiFile(const MultiFile&) = delete;
+    MultiFile& operator=(const MultiFile&) = delete;
+
+    // Writes the 8 bytes of a container without elements.
+    static bool CreateEmptyMultiFile(const String& fileName);
+    // Reads the directory of the container; a null `container` means a new DiskFile. Refuses
+    // (false, closed) a file that cannot be opened, has the wrong magic, or whose count or entries
+    // do not fit inside it.
+    bool OpenMultiFile(Pointer<QVFile> container, const String& fileName);
+    bool CloseMultiFile();
+    bool IsMultiFileOpen();
+    // Adds the bytes of `sourceName` (read through `source`, or a new DiskFile when null) as the
+    // element `elementName` (`sourceName` when empty). Throws Exception* when the name is already
+    // taken or the old elements or the source cannot be read; false when the source is missing or
+    // empty, the name is too long to store, or the new container cannot be written completely. The
+    // container on disk is replaced only by a complete new one.
+    bool InsertFile(Pointer<QVFile> source, const String& sourceName, String elementName);
+    // Copies the open element into the disk file `fileName`; false when that cannot be done.
+    bool ExtractToFile(const String& fileName);
+
+    // The number of elements and their directory entries, in file order.
+    int GetElementCount() const { return m_elements.GetSize(); }
+    Pointer<MultiFileElement> GetElement(int index) const;
+
+    // Opens the element `name` (ASCII case ignored; the last entry of that name wins). Throws
+    // Exception* for a write mode.
+    bool OpenFile(String name, String mode) override;
+    bool CloseFile() override;
+    bool IsFileOpened() override;
+    unsigned ReadData(void* buffer, unsigned size, unsigned count) override;
+    // Throws Exception* whenever an element is open: elements are read-only.
+    unsigned WriteData(const void* buffer, unsigned size, unsigned count) override;
+    unsigned GetFileSize() override;
+    bool EndOfFile() override;
+    bool Seek(long offset, int origin) override;
+    long GetPosition() override;
+
+  private:
+    bool OpenElement(const Pointer<MultiFileElement>& element);
+    Pointer<MultiFileElement> FindElement(const char* name) const;
+    bool RefuseContainer();
+    // Writes the directory and data of this container plus one new element; false when a write
+    // failed, Exception* when an old element or the source cannot be read.
+    bool WriteNewContainer(Pointer<QVFile> temporary, Pointer<QVFile> source, const String& sourceName,
+                           const String& elementName, unsigned sourceSize);
+
+    Pointer<QVFile> m_pContainer;
+    int64_t m_position = 0;  // 64 bits: an element may be larger than 2 GiB
+    Array<Pointer<MultiFileElement>> m_elements;
+    Pointer<MultiFileElement> m_pCurrent;
+    String m_fileName;
+};

@@ -1,0 +1,369 @@
+#include "MultiFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "DiskFile.h"
+#include "LittleEndian.h"
+#include "Tarn.h"
+#include "TarnException.h"
+
+TARN_REGISTER_CLASS(MultiFile, QVFile, MultiFile)
+
+namespace {
+
+constexpr unsigned char kMagic[4] = {'Q', 'V', 'M', 'F'};
+constexpr int64_t kHeaderBytes = 8;
+constexpr int64_t kEntryBytes = MultiFileElement::kEntryBytes;
+// Offsets are stored in 32 bits, so no container can reach past this.
+constexpr int64_t kMaxContainerBytes = int64_t{1} << 32;
+
+// Where the first element's bytes start in a container of `count` elements.
+int64_t DataStart(int64_t count)
+{
+    return kHeaderBytes + kEntryBytes * count;
+}
+
+// The write modes an element refuses; every other mode text opens it for reading.
+constexpr const char* kWriteModes[] = {"w", "a", "at", "ab", "wt", "r+t", "wb", "r+b"};
+
+// The new container being written during an insertion. Unless it is kept, it is closed and removed
+// when the insertion ends, whether by a refusal or by an exception, so no half-written file stays.
+class TemporaryContainer {
+  public:
+    explicit TemporaryContainer(const String& name) : m_name(name), m_pFile(new DiskFile) {}
+    ~TemporaryContainer()
+    {
+        if (m_kept) return;
+        m_pFile->CloseFile();
+        if (m_opened) std::remove(m_name);
+    }
+    bool Open()
+    {
+        m_opened = m_pFile->OpenFile(m_name, "wb");
+        return m_opened;
+    }
+    // Complete on disk and closed; false when any of it could not be written.
+    bool Finish() { return m_pFile->Flush() && m_pFile->CloseFile(); }
+    void Keep() { m_kept = true; }
+    Pointer<QVFile> File() const { return Pointer<QVFile>(m_pFile.Get()); }
+    const String& Name() const { return m_name; }
+
+  private:
+    String m_name;
+    Pointer<DiskFile> m_pFile;
+    bool m_opened = false;
+    bool m_kept = false;
+};
+
+// Closes the insertion's source on every way out of InsertFile.
+class SourceCloser {
+  public:
+    explicit SourceCloser(Pointer<QVFile> source) : m_pSource(source) {}
+    ~SourceCloser() { m_pSource->CloseFile(); }
+
+  private:
+    Pointer<QVFile> m_pSource;
+};
+
+}  // namespace
+
+MultiFile::MultiFile(const String& fileName)
+{
+    OpenMultiFile(nullptr, fileName);
+}
+
+MultiFile::~MultiFile()
+{
+    CloseMultiFile();
+}
+
+bool MultiFile::CreateEmptyMultiFile(const String& fileName)
+{
+    Pointer<QVFile> file = new DiskFile;
+    if (!file->OpenFile(fileName, "wb")) return false;
+    unsigned char header[kHeaderBytes];
+    std::memcpy(header, kMagic, sizeof kMagic);
+    StoreLE32(header + 4, 0);
+    const bool written = file->WriteData(header, sizeof header, 1) == 1;
+    return file->CloseFile() && written;
+}
+
+bool MultiFile::OpenMultiFile(Pointer<QVFile> container, const String& fileName)
+{
+    CloseMultiFile();
+    m_fileName = fileName;
+    m_pContainer = container ? container : Pointer<QVFile>(new DiskFile);
+    if (!m_pContainer->OpenFile(fileName, "rb")) {
+        m_pContainer = nullptr;
+        // A program that has not chosen a debugger yet gets no report rather than a crash.
+        if (CTPointer<Debugger> debugger = Tarn::GetDebugger()) {
+            debugger->Print("Unable to open multi-file: %s\n", fileName.c_str());
+        }
+        return false;
+    }
+    unsigned char header[kHeaderBytes];
+    if (m_pContainer->ReadData(header, 4, 1) != 1 || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        return RefuseContainer();
+    }
+    if (m_pContainer->ReadData(header + 4, 4, 1) != 1) return RefuseContainer();
+
+    // The file comes from anywhere: its count and offsets must fit inside it before anything is
+    // allocated or read on their word.
+    const int64_t count = static_cast<int32_t>(LoadLE32(header + 4));
+    const int64_t fileSize = m_pContainer->GetFileSize();
+    if (count < 0 || DataStart(count) > fileSize) return RefuseContainer();
+    m_elements.SetSize(static_cast<int>(count));
+    for (int i = 0; i < count; ++i) {
+        unsigned char entry[kEntryBytes];
+        Pointer<MultiFileElement> element = new MultiFileElement;
+        if (m_pContainer->ReadData(entry, sizeof entry, 1) != 1 || !element->Decode(entry)) return RefuseContainer();
+        if (element->GetEnd() < element->GetStart() || element->GetEnd() >= fileSize) return RefuseContainer();
+        m_elements[i] = element;
+    }
+    return true;
+}
+
+bool MultiFile::RefuseContainer()
+{
+    m_elements.SetSize(0);
+    m_pContainer->CloseFile();
+    m_pContainer = nullptr;
+    return false;
+}
+
+bool MultiFile::CloseMultiFile()
+{
+    if (!m_pContainer) return false;
+    CloseFile();
+    if (!m_pContainer->CloseFile()) return false;
+    m_elements.SetSize(0);
+    m_pContainer = nullptr;
+    return true;
+}
+
+bool MultiFile::IsMultiFileOpen()
+{
+    return !m_pContainer.IsNull();
+}
+
+Pointer<MultiFileElement> MultiFile::GetElement(int index) const
+{
+    if (index < 0 || index >= m_elements.GetSize()) return nullptr;
+    return m_elements[index];
+}
+
+Pointer<MultiFileElement> MultiFile::FindElement(const char* name) const
+{
+    for (int i = m_elements.GetSize() - 1; i >= 0; --i) {
+        if (String(m_elements[i]->GetName()).EqualsNoCase(name)) return m_elements[i];
+    }
+    return nullptr;
+}
+
+bool MultiFile::OpenElement(const Pointer<MultiFileElement>& element)
+{
+    if (!m_pContainer->Seek(static_cast<long>(element->GetStart()), 0)) return false;
+    m_pCurrent = element;
+    m_position = 0;
+    return true;
+}
+
+bool MultiFile::OpenFile(String name, String mode)
+{
+    CloseFile();
+    if (!m_pContainer) return false;
+    for (const char* writeMode : kWriteModes) {
+        if (mode == writeMode) {
+            throw new Exception(
+                "ERROR:\n\nA file element from a multi-file was opened for writing! This is not allowed by the Tarn "
+                "framework.\n\nMulti-File filename: %s",
+                m_fileName.c_str());
+        }
+    }
+    Pointer<MultiFileElement> element = FindElement(name);
+    return element && OpenElement(element);
+}
+
+bool MultiFile::CloseFile()
+{
+    if (!m_pCurrent) return false;
+    m_pCurrent = nullptr;
+    return true;
+}
+
+bool MultiFile::IsFileOpened()
+{
+    return !m_pCurrent.IsNull();
+}
+
+unsigned MultiFile::ReadData(void* buffer, unsigned size, unsigned count)
+{
+    if (!m_pCurrent || size == 0) return 0;
+    const int64_t whole = (m_pCurrent->GetSize() - m_position) / size;
+    const unsigned wanted = static_cast<unsigned>(std::min<int64_t>(count, whole));
+    if (wanted == 0) return 0;
+    const unsigned read = m_pContainer->ReadData(buffer, size, wanted);
+    m_position += static_cast<int64_t>(size) * read;
+    return read;
+}
+
+unsigned MultiFile::WriteData(const void*, unsigned, unsigned)
+{
+    if (!m_pCurrent) return 0;
+    throw new Exception(
+        "ERROR:\n\nAttempted to write into a file element from a multi-file! This is not allowed by the Tarn "
+        "framework.\n\nMulti-File filename: %s",
+        m_fileName.c_str());
+}
+
+unsigned MultiFile::GetFileSize()
+{
+    return m_pCurrent ? static_cast<unsigned>(m_pCurrent->GetSize()) : 0;
+}
+
+bool MultiFile::EndOfFile()
+{
+    return !m_pCurrent || m_position >= m_pCurrent->GetSize();
+}
+
+bool MultiFile::Seek(long offset, int origin)
+{
+    if (!m_pCurrent || origin < 0 || origin > 2) return false;
+    const int64_t size = m_pCurrent->GetSize();
+    const int64_t base = origin == 0 ? 0 : origin == 1 ? m_position : size;
+    // Any offset beyond twice the element's size lands on a bound anyway; limiting it first keeps
+    // the sum from overflowing.
+    const int64_t reach = std::clamp<int64_t>(offset, -2 * size, 2 * size);
+    const int64_t target = std::clamp<int64_t>(base + reach, 0, size);
+    // The container stream stands at start + position, so moving it by the difference reaches the target.
+    if (!m_pContainer->Seek(static_cast<long>(target - m_position), 1)) return false;
+    m_position = target;
+    return true;
+}
+
+long MultiFile::GetPosition()
+{
+    return static_cast<long>(m_position);
+}
+
+bool MultiFile::ExtractToFile(const String& fileName)
+{
+    if (!m_pCurrent) return false;
+    Seek(0, 0);
+    const unsigned size = GetFileSize();
+    std::vector<unsigned char> bytes(size);
+    if (ReadData(bytes.data(), size, 1) != 1) {
+        if (CTPointer<Debugger> debugger = Tarn::GetDebugger()) {
+            debugger->ErrorOut("Error while reading data from multifile.\n");
+        }
+        return false;
+    }
+    Pointer<QVFile> output = new DiskFile;
+    if (!output->OpenFile(fileName, "wb")) return false;
+    const bool written = output->WriteData(bytes.data(), size, 1) == 1;
+    return output->CloseFile() && written;
+}
+
+bool MultiFile::InsertFile(Pointer<QVFile> source, const String& sourceName, String elementName)
+{
+    if (!m_pContainer) return false;
+    if (elementName.IsEmpty()) elementName = sourceName;
+    // A longer name would have to be cut, and the element would then be found under another name.
+    if (elementName.Length() >= MultiFileElement::kNameBytes) return false;
+    CloseFile();
+    if (OpenFile(elementName, "rb")) {
+        CloseFile();
+        throw new Exception("ERROR: Attempted to insert %s into multifile %s, but it already exists.",
+                            elementName.c_str(), m_fileName.c_str());
+    }
+
+    if (!source) source = new DiskFile;
+    if (!source->OpenFile(sourceName, "rb")) return false;
+    SourceCloser sourceCloser(source);
+    const unsigned sourceSize = source->GetFileSize();
+    if (sourceSize == 0) return false;
+    int64_t total = DataStart(m_elements.GetSize() + 1) + sourceSize;
+    for (int i = 0; i < m_elements.GetSize(); ++i) total += m_elements[i]->GetSize();
+    if (total > kMaxContainerBytes) return false;
+
+    TemporaryContainer temporary(m_fileName + ".tmp");
+    if (!temporary.Open()) return false;
+    if (!WriteNewContainer(temporary.File(), source, sourceName, elementName, sourceSize)) return false;
+    if (!temporary.Finish()) return false;
+
+    // Only a complete new container ever takes the old one's place, in one rename: a crash at any
+    // moment leaves either the old project or the new one on disk, never neither.
+    const String fileName = m_fileName;
+    CloseMultiFile();
+    if (!DiskFile::ReplaceFile(temporary.Name(), fileName)) {
+        OpenMultiFile(nullptr, fileName);
+        return false;
+    }
+    temporary.Keep();
+    return OpenMultiFile(nullptr, fileName);
+}
+
+bool MultiFile::WriteNewContainer(Pointer<QVFile> temporary, Pointer<QVFile> source, const String& sourceName,
+                                  const String& elementName, unsigned sourceSize)
+{
+    const int count = m_elements.GetSize();
+    bool written = true;
+    unsigned char header[kHeaderBytes];
+    std::memcpy(header, kMagic, sizeof kMagic);
+    StoreLE32(header + 4, static_cast<uint32_t>(count + 1));
+    written &= temporary->WriteData(header, sizeof header, 1) == 1;
+
+    // The elements are written back to back in directory order, so each entry's offsets follow
+    // from the sizes before it. For a container written here that is the old offsets plus one entry.
+    int64_t start = DataStart(count + 1);
+    for (int i = 0; i <= count; ++i) {
+        MultiFileElement entry;
+        if (i < count) {
+            entry = *m_elements[i];
+        } else {
+            entry.SetName(elementName);
+        }
+        const int64_t size = i < count ? m_elements[i]->GetSize() : sourceSize;
+        entry.SetRange(static_cast<uint32_t>(start), static_cast<uint32_t>(start + size - 1));
+        start += size;
+        unsigned char bytes[kEntryBytes];
+        entry.Encode(bytes);
+        written &= temporary->WriteData(bytes, sizeof bytes, 1) == 1;
+    }
+
+    // Old elements are reached through their own entries, never by name: a file may hold two
+    // entries whose names differ only in case.
+    for (int i = 0; i < count; ++i) {
+        const Pointer<MultiFileElement> element = m_elements[i];
+        if (!OpenElement(element)) {
+            throw new Exception(
+                "ERROR:\n\nFailed to open sub-file in multi-file when attemping to insert new file.\n\nSub-file:%s\n"
+                "Multi-file:%s",
+                element->GetName(), m_fileName.c_str());
+        }
+        const unsigned size = GetFileSize();
+        std::vector<unsigned char> bytes(size);
+        const bool read = ReadData(bytes.data(), size, 1) == 1;
+        CloseFile();
+        if (!read) {
+            throw new Exception(
+                "ERROR:\n\nFailed to read sub-file in multi-file when attemping to insert new file.\n\nSub-file:%s\n"
+                "Multi-file:%s",
+                element->GetName(), m_fileName.c_str());
+        }
+        written &= temporary->WriteData(bytes.data(), size, 1) == 1;
+    }
+
+    std::vector<unsigned char> bytes(sourceSize);
+    if (source->ReadData(bytes.data(), sourceSize, 1) != 1) {
+        throw new Exception(
+            "ERROR:\n\nFailed to read input file when attemping to insert file into a multi-file.\n\nInput-file:%s\n"
+            "Multi-file:%s",
+            sourceName.c_str(), m_fileName.c_str());
+    }
+    written &= temporary->WriteData(bytes.data(), sourceSize, 1) == 1;
+    return written;
+}
