@@ -22,7 +22,10 @@ namespace {
 
 const char* const kObjectLibrary = "libQVObject.so";
 
-void SetStatus(const String& text) { SplashWnd::SetStatusLine(QString::fromUtf8(text.c_str())); }
+void SetStatus(const String& text)
+{
+    SplashWnd::SetStatusLine(QString::fromUtf8(text.c_str()));
+}
 
 Pointer<Debugger> NewDebuggerOfClass(const RTTIClass* cls)
 {
@@ -142,7 +145,8 @@ bool AuthoringApp::PreTranslateMessage(QObject* target, QEvent* message)
 {
     if (SplashWnd::PreTranslateAppMessage(message)) return true;
     // Shortcuts belong to the main frame: keys typed into a dialog or a menu stay there.
-    if (m_pMainFrame && target == static_cast<QObject*>(m_pMainFrame->windowHandle())) return m_pMainFrame->PreTranslateMessage(message);
+    if (m_pMainFrame && target == static_cast<QObject*>(m_pMainFrame->windowHandle()))
+        return m_pMainFrame->PreTranslateMessage(message);
     return false;
 }
 

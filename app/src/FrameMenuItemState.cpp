@@ -22,7 +22,10 @@ void FrameMenuItemState::SetRadio(bool checked)
     SetCheck(checked);
 }
 
-void FrameMenuItemState::Enable(bool enabled) { m_pItem->setEnabled(enabled); }
+void FrameMenuItemState::Enable(bool enabled)
+{
+    m_pItem->setEnabled(enabled);
+}
 
 void* FrameMenuItemState::FindInterface(const char* name) const
 {

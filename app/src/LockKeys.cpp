@@ -3,6 +3,8 @@
 #include "LockKeys.h"
 
 #include <QGuiApplication>
+
+// After Qt, whose headers refuse to follow the X11 macros.
 #include <X11/XKBlib.h>
 
 namespace {

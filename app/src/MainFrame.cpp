@@ -39,15 +39,24 @@ bool IsRoutedCommand(int commandId)
 QString PlatformPrompt(int commandId)
 {
     switch (commandId) {
-        case kIdIdleMessage: return "Ready";
-        case kIdAppExit: return "Quit the application; prompts to save documents";
-        case kIdViewStatusBar: return "Show or hide the status bar";
-        case kIdWindowCascade: return "Arrange windows so they overlap";
-        case kIdWindowTileHorizontal: return "Arrange windows horizontally as non-overlapping tiles";
-        case kIdWindowTileVertical: return "Arrange windows vertically as non-overlapping tiles";
-        case kIdWindowArrange: return "Arrange icons at the bottom of the window";
-        case kIdAppAbout: return "Display program information, version number and copyright";
-        default: return QString();
+        case kIdIdleMessage:
+            return "Ready";
+        case kIdAppExit:
+            return "Quit the application; prompts to save documents";
+        case kIdViewStatusBar:
+            return "Show or hide the status bar";
+        case kIdWindowCascade:
+            return "Arrange windows so they overlap";
+        case kIdWindowTileHorizontal:
+            return "Arrange windows horizontally as non-overlapping tiles";
+        case kIdWindowTileVertical:
+            return "Arrange windows vertically as non-overlapping tiles";
+        case kIdWindowArrange:
+            return "Arrange icons at the bottom of the window";
+        case kIdAppAbout:
+            return "Display program information, version number and copyright";
+        default:
+            return QString();
     }
 }
 
@@ -66,7 +75,10 @@ QString PromptStatusText(const String& prompt)
     return QString::fromUtf8(text);
 }
 
-int CommandIdOf(const QAction* item) { return item ? item->data().toInt() : 0; }
+int CommandIdOf(const QAction* item)
+{
+    return item ? item->data().toInt() : 0;
+}
 
 // Errors of a plug-in's command reach the user, never the event loop.
 void ReportException(Exception* e)
@@ -167,7 +179,10 @@ void CMainFrame::SetMessageText(const QString& text)
     if (m_pMessagePane) m_pMessagePane->setText(text);
 }
 
-QString CMainFrame::GetMessageText() const { return m_pMessagePane ? m_pMessagePane->text() : QString(); }
+QString CMainFrame::GetMessageText() const
+{
+    return m_pMessagePane ? m_pMessagePane->text() : QString();
+}
 
 int CMainFrame::SetStatusPrompt(int commandId)
 {
@@ -250,14 +265,29 @@ void CMainFrame::OnInitMenuPopup(QMenu* menu)
 void CMainFrame::OnPlatformCommand(int commandId)
 {
     switch (commandId) {
-        case kIdAppExit: close(); break;
-        case kIdViewStatusBar: statusBar()->setVisible(!statusBar()->isVisible()); break;
-        case kIdWindowCascade: m_pMdiArea->cascadeSubWindows(); break;
-        case kIdWindowTileHorizontal: TileSubWindows(true); break;
-        case kIdWindowTileVertical: TileSubWindows(false); break;
-        case kIdWindowArrange: ArrangeIcons(); break;
-        case kIdAppAbout: AboutDialog(this).exec(); break;
-        default: break;
+        case kIdAppExit:
+            close();
+            break;
+        case kIdViewStatusBar:
+            statusBar()->setVisible(!statusBar()->isVisible());
+            break;
+        case kIdWindowCascade:
+            m_pMdiArea->cascadeSubWindows();
+            break;
+        case kIdWindowTileHorizontal:
+            TileSubWindows(true);
+            break;
+        case kIdWindowTileVertical:
+            TileSubWindows(false);
+            break;
+        case kIdWindowArrange:
+            ArrangeIcons();
+            break;
+        case kIdAppAbout:
+            AboutDialog(this).exec();
+            break;
+        default:
+            break;
     }
 }
 

@@ -40,7 +40,10 @@ bool IsSplashDismissingPress(const QEvent* message)
 
 }  // namespace
 
-void SplashWnd::EnableSplashScreen(bool enable) { s_enabled = enable; }
+void SplashWnd::EnableSplashScreen(bool enable)
+{
+    s_enabled = enable;
+}
 
 void SplashWnd::ShowSplashScreen(QWidget* owner)
 {

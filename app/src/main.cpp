@@ -55,8 +55,9 @@ int main(int argc, char** argv)
         return 2;
     }
     // Start-up makes the plug-in folder current: a relative project path must be resolved first.
-    const QString projectFile =
-        line.projectFile.empty() ? QString() : QFileInfo(QString::fromLocal8Bit(line.projectFile.c_str())).absoluteFilePath();
+    const QString projectFile = line.projectFile.empty()
+                                    ? QString()
+                                    : QFileInfo(QString::fromLocal8Bit(line.projectFile.c_str())).absoluteFilePath();
     QApplication::setWindowIcon(LoadApplicationIcon());
 
     AuthoringApp app(GetAppPath(""));

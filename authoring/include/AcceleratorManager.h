@@ -19,10 +19,10 @@ enum AcceleratorFlags : uint8_t {
 
 // One accelerator record, laid out as the six-byte record of the key vocabulary we keep.
 struct AcceleratorEntry {
-    uint8_t flags;    // AcceleratorFlags
+    uint8_t flags;  // AcceleratorFlags
     uint8_t pad;
-    uint16_t key;     // virtual-key code (0x0D Enter, 0x1B Escape, letters as upper-case codes)
-    uint16_t command; // the command id AddMenuItem returned
+    uint16_t key;      // virtual-key code (0x0D Enter, 0x1B Escape, letters as upper-case codes)
+    uint16_t command;  // the command id AddMenuItem returned
 };
 static_assert(sizeof(AcceleratorEntry) == 6, "accelerator records are six bytes");
 

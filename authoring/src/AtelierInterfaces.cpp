@@ -7,9 +7,15 @@ namespace {
 AtelierInterfaces* g_current = nullptr;
 }
 
-AtelierInterfaces* GetAtelierInterfaces() { return g_current; }
+AtelierInterfaces* GetAtelierInterfaces()
+{
+    return g_current;
+}
 
-void AtelierInterfaces::Initialise() { g_current = this; }
+void AtelierInterfaces::Initialise()
+{
+    g_current = this;
+}
 
 void AtelierInterfaces::Uninitialise()
 {

@@ -8,7 +8,10 @@
 
 namespace {
 
-AcceleratorEntry Entry(uint8_t flags, uint16_t key, uint16_t command) { return AcceleratorEntry{flags, 0, key, command}; }
+AcceleratorEntry Entry(uint8_t flags, uint16_t key, uint16_t command)
+{
+    return AcceleratorEntry{flags, 0, key, command};
+}
 
 class AcceleratorManagerTest : public testing::Test {
   protected:
@@ -29,7 +32,7 @@ class AcceleratorManagerTest : public testing::Test {
 TEST_F(AcceleratorManagerTest, KeysMatchTheirCodeAndExactlyTheirModifiers)
 {
     const AcceleratorEntry block[] = {
-        Entry(0x0B, 'S', 103), Entry(0x0F, 'S', 104), Entry(0x03, kVkReturn, 110),
+        Entry(0x0B, 'S', 103),       Entry(0x0F, 'S', 104),     Entry(0x03, kVkReturn, 110),
         Entry(0x03, kVkEscape, 111), Entry(0x03, kVkBack, 113), Entry(0x0B, 'Q', 115),
     };
     m_manager->AddAccelerators(block, 6);
@@ -38,16 +41,11 @@ TEST_F(AcceleratorManagerTest, KeysMatchTheirCodeAndExactlyTheirModifiers)
         Qt::KeyboardModifiers modifiers;
         int command;
     } cases[] = {
-        {Qt::Key_S, Qt::ControlModifier, 103},
-        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 104},
-        {Qt::Key_S, Qt::NoModifier, 0},
-        {Qt::Key_S, Qt::ControlModifier | Qt::AltModifier, 0},
-        {Qt::Key_Return, Qt::NoModifier, 110},
-        {Qt::Key_Enter, Qt::KeypadModifier, 110},
-        {Qt::Key_Return, Qt::ShiftModifier, 0},
-        {Qt::Key_Escape, Qt::NoModifier, 111},
-        {Qt::Key_Backspace, Qt::NoModifier, 113},
-        {Qt::Key_Q, Qt::ControlModifier, 115},
+        {Qt::Key_S, Qt::ControlModifier, 103},    {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 104},
+        {Qt::Key_S, Qt::NoModifier, 0},           {Qt::Key_S, Qt::ControlModifier | Qt::AltModifier, 0},
+        {Qt::Key_Return, Qt::NoModifier, 110},    {Qt::Key_Enter, Qt::KeypadModifier, 110},
+        {Qt::Key_Return, Qt::ShiftModifier, 0},   {Qt::Key_Escape, Qt::NoModifier, 111},
+        {Qt::Key_Backspace, Qt::NoModifier, 113}, {Qt::Key_Q, Qt::ControlModifier, 115},
         {Qt::Key_W, Qt::ControlModifier, 0},
     };
     for (const auto& c : cases) {

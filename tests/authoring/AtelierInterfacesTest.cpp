@@ -4,8 +4,8 @@
 #include <string>
 
 #include "AtelierInterfaces.h"
-#include "TarnException.h"
 #include "PluginModule.h"
+#include "TarnException.h"
 
 extern "C" const char* GetAuthoringPluginList();
 
@@ -20,7 +20,10 @@ bool Answers(const char* name)
     }
     return false;
 }
-void* CreateNothing(const char*) { return nullptr; }
+void* CreateNothing(const char*)
+{
+    return nullptr;
+}
 
 constexpr const char* kHandler[] = {"BasePlugin", "InputEventHandler", nullptr};
 constexpr const char* kMemberAndInstance[] = {"BasePlugin", "CastMember", "Instance", nullptr};

@@ -23,7 +23,10 @@ class MenuManagerTest : public testing::Test {
     {
         return m_manager->AddMenuItem(-1, path, text, m_handler.Get(), true, false, "");
     }
-    int AddSeparator(const char* path) { return m_manager->AddMenuItem(-1, path, "", m_handler.Get(), false, true, ""); }
+    int AddSeparator(const char* path)
+    {
+        return m_manager->AddMenuItem(-1, path, "", m_handler.Get(), false, true, "");
+    }
     QMenuBar* Bar() { return m_window.menuBar(); }
 };
 
@@ -53,7 +56,8 @@ TEST_F(MenuManagerTest, PathsResolveToPositionsOrCaptions)
         {"&File\nExit", "&New", PathCase::kCommand, "&File", "E&xit\tAlt+F4|&New"},
         {"&file\nE&xit\tAlt+F4", "&New", PathCase::kCommand, "", "&File|&View|&Window|&About...|&New"},
         {"&File\n0", "", PathCase::kSeparator, "&File", "-|E&xit\tAlt+F4"},
-        {"&Window\n2", "Mid", PathCase::kCommand, "&Window", "&Cascade|Tile &Horizontally|Mid|Tile &Vertically|&Arrange Icons"},
+        {"&Window\n2", "Mid", PathCase::kCommand, "&Window",
+         "&Cascade|Tile &Horizontally|Mid|Tile &Vertically|&Arrange Icons"},
         // A segment naming an item without a pop-up ends the descent there, before that item.
         {"&About...\n*", "X", PathCase::kCommand, "", "&File|&View|&Window|X|&About..."},
     };
@@ -84,7 +88,7 @@ TEST_F(MenuManagerTest, OnlyCommandItemsTakeIdsFrom101)
     EXPECT_EQ(AddSeparator("&Control\n*"), -1);
     EXPECT_EQ(AddCommand("&Control\n*", "&Play\tEnter"), 101);
     EXPECT_EQ(AddCommand("&Control\n*", "&Play\tEnter"), 102);  // duplicates are not detected
-    EXPECT_EQ(AddPopUp("&Window", "&Control"), -1);              // exists already: nothing is added
+    EXPECT_EQ(AddPopUp("&Window", "&Control"), -1);             // exists already: nothing is added
     EXPECT_EQ(AddPopUp("", "&View"), -1);
     EXPECT_EQ(AddCommand("&View\n*", "Camera\tCtrl+Q"), 103);
     EXPECT_EQ(Captions(Bar()), "&File|&View|&Control|&Window|&About...");
