@@ -22,7 +22,7 @@ class TARN_EXPORT CastListStdImpl : public virtual StaticInstancePlugin,
     int RemoveCastMember(Pointer<CastMember> member) override;
     Pointer<CastMember> FindCastMember(const String& name) override;
 
-    void LoadFromProject(Pointer<QVFile> project) override;
+    bool LoadFromProject(Pointer<QVFile> project) override;
     bool SaveToProject(Pointer<MultiFile> newContainer, Pointer<MultiFile> oldContainer,
                        const String& projectPath) override;
     void ResetContents() override;

@@ -37,7 +37,8 @@ class TARN_EXPORT Renderable : public virtual BaseObject {
 class TARN_EXPORT OwnsFile : public virtual BaseObject {
     TARN_INTERFACE(OwnsFile)
   public:
-    virtual void LoadFromProject(Pointer<QVFile> project) = 0;
+    // Replaces the contents with the project's; false (reported) when the part is damaged.
+    virtual bool LoadFromProject(Pointer<QVFile> project) = 0;
     // Writes into `newContainer`; `oldContainer` (maybe null) holds data to carry over;
     // `projectPath` is the base of temporary file names. False when the part could not be written.
     virtual bool SaveToProject(Pointer<MultiFile> newContainer, Pointer<MultiFile> oldContainer,

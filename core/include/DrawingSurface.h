@@ -29,7 +29,8 @@ struct IconImage {
 class DrawingSurface {
   public:
     virtual ~DrawingSurface() = default;
-    // Copies the picture into the rectangle, scaled to fit it.
+    // Copies the picture, from its top-left corner, into the rectangle: a plain copy, cut to
+    // whichever of the two is smaller.
     virtual void DrawImage(const IconImage& image, const SurfaceRect& rect) = 0;
     virtual void FillRect(const SurfaceRect& rect, SurfaceColour colour) = 0;
     virtual void DrawLine(int x0, int y0, int x1, int y1, SurfaceColour colour) = 0;

@@ -28,7 +28,10 @@ class TARN_EXPORT Instance : public HasProperties {
 
   protected:
     virtual void SetAlive(bool alive);
-    // Creates the holders every instance has: one of each "PropertyHolderForAllInstances" class.
+    // Appends a holder of every class of `classes` that answers `marker` (null: every class), each
+    // key-framed one followed by its accumulated twin (Type "Accum").
+    void AddHolders(const Array<const RTTIClass*>& classes, const char* marker = nullptr);
+    // The holders every instance has: those of the "PropertyHolderForAllInstances" classes.
     void AddInstanceHolders();
 
   private:

@@ -20,12 +20,10 @@ class TARN_EXPORT KeyFramedInstance : public Instance, public virtual AllowsKeyF
   protected:
     // A new, empty key frame of the instance's key-frame class.
     virtual Pointer<KeyFrame> CreateKeyFrame() = 0;
-    // Holder list, key-frame count, then each key frame's record (and the reverse).
-    void WriteKeyFrames(Pointer<QVFile> file);
-    void LoadKeyFrames(Pointer<QVFile> file);
-    // Gives the instance a plain and an accumulated holder of every key-framed class answering
-    // `marker`, after the holders every instance has.
-    void AddKeyFramedHolders(const char* marker);
+    // The key-frame count, then each key frame's record (and the reverse, with this instance as
+    // the key frames' owner). Null entries are dropped before counting.
+    void WriteKeyFrameList(Pointer<QVFile> file);
+    void LoadKeyFrameList(Pointer<QVFile> file);
 
     Array<Pointer<KeyFrame>> m_keyFrames;
 };

@@ -32,7 +32,7 @@ class TARN_EXPORT TimeLineStdImpl : public virtual StaticInstancePlugin,
 
     void FrameChanged(int oldFrame, int newFrame) override;
 
-    void LoadFromProject(Pointer<QVFile> project) override;
+    bool LoadFromProject(Pointer<QVFile> project) override;
     bool SaveToProject(Pointer<MultiFile> newContainer, Pointer<MultiFile> oldContainer,
                        const String& projectPath) override;
     void ResetContents() override;

@@ -70,18 +70,21 @@ bool CastListStdImpl::SaveToProject(Pointer<MultiFile> newContainer, Pointer<Mul
     return inserted;
 }
 
-void CastListStdImpl::LoadFromProject(Pointer<QVFile> project)
+bool CastListStdImpl::LoadFromProject(Pointer<QVFile> project)
 {
     ResetContents();
-    if (!project->OpenFile(kCastListElement, "rb")) return;
+    if (!project->OpenFile(kCastListElement, "rb")) return true;
+    bool intact = true;
     try {
         ReadMembers(project);
     } catch (Exception* e) {
         ExceptionGuard guard(e);
+        intact = false;
         Tarn::GetDebugger()->ErrorOut("The cast list of this project is damaged: %s\n", e->GetDescription().c_str());
     }
     project->CloseFile();
     for (int i = 0; i < m_members.GetSize(); ++i) m_members[i]->LoadFromFile();
+    return intact;
 }
 
 void CastListStdImpl::ReadMembers(Pointer<QVFile> project)

@@ -66,9 +66,23 @@ void Instance::PostRenderInstance()
     }
 }
 
+void Instance::AddHolders(const Array<const RTTIClass*>& classes, const char* marker)
+{
+    for (int i = 0; i < classes.GetSize(); ++i) {
+        if (marker && !classes[i]->ImplementsInterface(marker)) continue;
+        Pointer<PropertyHolder> holder = static_cast<PropertyHolder*>(classes[i]->CreateObject("PropertyHolder"));
+        if (!holder) continue;
+        m_holders.Add(holder);
+        if (!holder->FindInterface("PropertyHolderForKeyFrame")) continue;
+        Pointer<PropertyHolder> accumulated = static_cast<PropertyHolder*>(classes[i]->CreateObject("PropertyHolder"));
+        accumulated->SetPropertyValue("Type", "Accum");
+        m_holders.Add(accumulated);
+    }
+}
+
 void Instance::AddInstanceHolders()
 {
     if (SolvaneCoreInterfaces* lists = GetSolvaneCoreInterfaces()) {
-        AddHoldersOf(lists->GetClassList(SolvaneCoreInterfaces::kAllInstances), nullptr);
+        AddHolders(lists->GetClassList(SolvaneCoreInterfaces::kAllInstances));
     }
 }

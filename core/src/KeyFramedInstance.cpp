@@ -1,7 +1,6 @@
 #include "KeyFramedInstance.h"
 
 #include "FieldIO.h"
-#include "SolvaneCoreInterfaces.h"
 
 Pointer<PropertyHolderForKeyFrame> FindHolderOfClass(Array<Pointer<PropertyHolder>>& holders,
                                                      const RTTIClass* holderClass, const char* type)
@@ -90,33 +89,15 @@ void KeyFramedInstance::UpdateToFrame(int relativeFrame)
     }
 }
 
-void KeyFramedInstance::AddKeyFramedHolders(const char* marker)
+void KeyFramedInstance::WriteKeyFrameList(Pointer<QVFile> file)
 {
-    SolvaneCoreInterfaces* lists = GetSolvaneCoreInterfaces();
-    if (!lists) return;
-    const Array<const RTTIClass*>& classes = lists->GetClassList(SolvaneCoreInterfaces::kKeyFrame);
-    for (int i = 0; i < classes.GetSize(); ++i) {
-        if (!classes[i]->ImplementsInterface(marker)) continue;
-        Pointer<PropertyHolder> plain = static_cast<PropertyHolder*>(classes[i]->CreateObject("PropertyHolder"));
-        Pointer<PropertyHolder> accumulated = static_cast<PropertyHolder*>(classes[i]->CreateObject("PropertyHolder"));
-        if (!plain || !accumulated) continue;
-        accumulated->SetPropertyValue("Type", "Accum");
-        m_holders.Add(plain);
-        m_holders.Add(accumulated);
-    }
-}
-
-void KeyFramedInstance::WriteKeyFrames(Pointer<QVFile> file)
-{
-    HasProperties::WriteToFile(file);
     m_keyFrames.RemoveAll(Pointer<KeyFrame>());
     WriteInt32(file, m_keyFrames.GetSize());
     for (int i = 0; i < m_keyFrames.GetSize(); ++i) m_keyFrames[i]->WriteToFile(file);
 }
 
-void KeyFramedInstance::LoadKeyFrames(Pointer<QVFile> file)
+void KeyFramedInstance::LoadKeyFrameList(Pointer<QVFile> file)
 {
-    HasProperties::LoadFromFile(file);
     m_keyFrames.SetSize(0);
     // A key frame takes at least an empty holder list and its number.
     const int count = ReadRecordCount(file, 8);

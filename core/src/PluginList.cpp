@@ -4,6 +4,14 @@
 SOLVANE_PROJECTOR_PLUGIN_LIST(
     "InstanceStdProperties\n"
     "DummyCM\n"
+    "PlayerStdImpl\n"
+    "ProjectStdImpl\n"
     "SolvaneCoreInterfaces\n"
+    "Light\n"
+    "LightProperties\n"
+    "Instance3D\n"
+    "TransformationProperties\n"
+    "CastMember3D\n"
+    "LightCM\n"
     "TimeLineStdImpl\n"
     "CastListStdImpl\n")

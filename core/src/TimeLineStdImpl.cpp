@@ -152,17 +152,20 @@ bool TimeLineStdImpl::SaveToProject(Pointer<MultiFile> newContainer, Pointer<Mul
     return inserted;
 }
 
-void TimeLineStdImpl::LoadFromProject(Pointer<QVFile> project)
+bool TimeLineStdImpl::LoadFromProject(Pointer<QVFile> project)
 {
     ResetContents();
-    if (!project->OpenFile(kTimeLineElement, "rb")) return;
+    if (!project->OpenFile(kTimeLineElement, "rb")) return true;
+    bool intact = true;
     try {
         ReadTracks(project);
     } catch (Exception* e) {
         ExceptionGuard guard(e);
+        intact = false;
         Tarn::GetDebugger()->ErrorOut("The time line of this project is damaged: %s\n", e->GetDescription().c_str());
     }
     project->CloseFile();
+    return intact;
 }
 
 void TimeLineStdImpl::ReadTracks(Pointer<QVFile> project)

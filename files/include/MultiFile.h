@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "MultiFileElement.h"
 #include "QVFile.h"
@@ -34,6 +35,14 @@ class TARN_EXPORT MultiFile : public virtual QVFile {
     // empty, the name is too long to store, or the new container cannot be written completely. The
     // container on disk is replaced only by a complete new one.
     bool InsertFile(Pointer<QVFile> source, const String& sourceName, String elementName);
+    // Between these two calls InsertFile only checks the insertion and sets the bytes aside; the
+    // new container is written once by CommitInsertions, with exactly the bytes one-by-one
+    // insertion would give. Building a container of many large elements this way writes each byte
+    // a bounded number of times instead of copying the whole container per element. False when no
+    // container is open, or when the new container could not be written completely (the container
+    // on disk is then unchanged). A container closed before committing drops what was set aside.
+    bool BeginInsertions();
+    bool CommitInsertions();
     // Copies the open element into the disk file `fileName`; false when that cannot be done.
     bool ExtractToFile(const String& fileName);
 
@@ -58,10 +67,24 @@ class TARN_EXPORT MultiFile : public virtual QVFile {
     bool OpenElement(const Pointer<MultiFileElement>& element);
     Pointer<MultiFileElement> FindElement(const char* name) const;
     bool RefuseContainer();
-    // Writes the directory and data of this container plus one new element; false when a write
-    // failed, Exception* when an old element or the source cannot be read.
-    bool WriteNewContainer(Pointer<QVFile> temporary, Pointer<QVFile> source, const String& sourceName,
-                           const String& elementName, unsigned sourceSize);
+    // An element inserted but not yet written: its name and where its bytes wait.
+    struct PendingElement {
+        String name;
+        unsigned size;
+    };
+    // Whether `name` is taken by an element or a pending insertion (ASCII case ignored).
+    bool IsNameTaken(const String& name);
+    // The size this container would have with `added` more bytes in `addedCount` more elements.
+    int64_t GrownSize(int addedCount, int64_t addedBytes) const;
+    // Writes the header and directory of this container followed by `added`, then the old
+    // elements' data; false when a write failed, Exception* when an old element cannot be read.
+    bool WriteContainerHead(QVFile* temporary, const std::vector<PendingElement>& added);
+    // Puts a complete temporary container in the place of this one and reopens it.
+    bool ReplaceWith(const String& temporaryName);
+    void DropPendingInsertions();
+
+    std::vector<PendingElement> m_pending;
+    Pointer<QVFile> m_pSpool;  // the set-aside bytes of pending insertions, back to back
 
     Pointer<QVFile> m_pContainer;
     int64_t m_position = 0;  // 64 bits: an element may be larger than 2 GiB

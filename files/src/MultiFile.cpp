@@ -141,6 +141,7 @@ bool MultiFile::CloseMultiFile()
     if (!m_pContainer->CloseFile()) return false;
     m_elements.SetSize(0);
     m_pContainer = nullptr;
+    DropPendingInsertions();
     return true;
 }
 
@@ -267,15 +268,57 @@ bool MultiFile::ExtractToFile(const String& fileName)
     return output->CloseFile() && written;
 }
 
+bool MultiFile::IsNameTaken(const String& name)
+{
+    CloseFile();
+    if (OpenFile(name, "rb")) {
+        CloseFile();
+        return true;
+    }
+    for (const PendingElement& pending : m_pending) {
+        if (pending.name.EqualsNoCase(name)) return true;
+    }
+    return false;
+}
+
+int64_t MultiFile::GrownSize(int addedCount, int64_t addedBytes) const
+{
+    int64_t total = DataStart(m_elements.GetSize() + addedCount) + addedBytes;
+    for (int i = 0; i < m_elements.GetSize(); ++i) total += m_elements[i]->GetSize();
+    return total;
+}
+
+namespace {
+
+// Copies `size` bytes from `from` to `to` in pieces, so no element is ever held whole in memory.
+// Returns false when a write failed; `readFailed` tells a failed read apart.
+bool CopyBytes(QVFile* from, QVFile* to, int64_t size, bool& readFailed)
+{
+    constexpr unsigned kPiece = 1u << 20;
+    std::vector<unsigned char> buffer(static_cast<size_t>(std::min<int64_t>(size, kPiece)));
+    readFailed = false;
+    bool written = true;
+    while (size > 0) {
+        const unsigned piece = static_cast<unsigned>(std::min<int64_t>(size, kPiece));
+        if (from->ReadData(buffer.data(), piece, 1) != 1) {
+            readFailed = true;
+            return false;
+        }
+        written &= to->WriteData(buffer.data(), piece, 1) == 1;
+        size -= piece;
+    }
+    return written;
+}
+
+}  // namespace
+
 bool MultiFile::InsertFile(Pointer<QVFile> source, const String& sourceName, String elementName)
 {
     if (!m_pContainer) return false;
     if (elementName.IsEmpty()) elementName = sourceName;
     // A longer name would have to be cut, and the element would then be found under another name.
     if (elementName.Length() >= MultiFileElement::kNameBytes) return false;
-    CloseFile();
-    if (OpenFile(elementName, "rb")) {
-        CloseFile();
+    if (IsNameTaken(elementName)) {
         throw new Exception("ERROR: Attempted to insert %s into multifile %s, but it already exists.",
                             elementName.c_str(), m_fileName.c_str());
     }
@@ -285,48 +328,126 @@ bool MultiFile::InsertFile(Pointer<QVFile> source, const String& sourceName, Str
     SourceCloser sourceCloser(source);
     const unsigned sourceSize = source->GetFileSize();
     if (sourceSize == 0) return false;
-    int64_t total = DataStart(m_elements.GetSize() + 1) + sourceSize;
-    for (int i = 0; i < m_elements.GetSize(); ++i) total += m_elements[i]->GetSize();
-    if (total > kMaxContainerBytes) return false;
+    int64_t pendingBytes = 0;
+    for (const PendingElement& pending : m_pending) pendingBytes += pending.size;
+    if (GrownSize(static_cast<int>(m_pending.size()) + 1, pendingBytes + sourceSize) > kMaxContainerBytes) {
+        return false;
+    }
+    auto sourceUnreadable = [&] {
+        return new Exception(
+            "ERROR:\n\nFailed to read input file when attemping to insert file into a multi-file.\n\nInput-file:%s\n"
+            "Multi-file:%s",
+            sourceName.c_str(), m_fileName.c_str());
+    };
+
+    bool readFailed = false;
+    if (m_pSpool) {
+        const bool copied = CopyBytes(source, m_pSpool, sourceSize, readFailed);
+        if (readFailed) throw sourceUnreadable();
+        if (!copied) return false;
+        m_pending.push_back({elementName, sourceSize});
+        return true;
+    }
 
     TemporaryContainer temporary(m_fileName + ".tmp");
     if (!temporary.Open()) return false;
-    if (!WriteNewContainer(temporary.File(), source, sourceName, elementName, sourceSize)) return false;
-    if (!temporary.Finish()) return false;
+    bool written = WriteContainerHead(temporary.File(), {{elementName, sourceSize}});
+    written &= CopyBytes(source, temporary.File(), sourceSize, readFailed);
+    if (readFailed) throw sourceUnreadable();
+    if (!written || !temporary.Finish()) return false;
+    if (!ReplaceWith(temporary.Name())) return false;
+    temporary.Keep();
+    return true;
+}
 
+bool MultiFile::BeginInsertions()
+{
+    if (!m_pContainer) return false;
+    DropPendingInsertions();
+    Pointer<QVFile> spool = new DiskFile;
+    if (!spool->OpenFile(m_fileName + ".spool", "w+b")) return false;
+    m_pSpool = spool;
+    return true;
+}
+
+bool MultiFile::CommitInsertions()
+{
+    if (!m_pContainer || !m_pSpool) return false;
+    const std::vector<PendingElement> added = m_pending;
+    int64_t addedBytes = 0;
+    for (const PendingElement& pending : added) addedBytes += pending.size;
+    Pointer<QVFile> spool = m_pSpool;
+    m_pSpool = nullptr;
+    m_pending.clear();
+    const String spoolName = m_fileName + ".spool";
+    struct SpoolRemover {
+        Pointer<QVFile> file;
+        String name;
+        ~SpoolRemover()
+        {
+            file->CloseFile();
+            std::remove(name);
+        }
+    } remover{spool, spoolName};
+    if (added.empty()) return true;
+
+    TemporaryContainer temporary(m_fileName + ".tmp");
+    if (!temporary.Open()) return false;
+    bool written = WriteContainerHead(temporary.File(), added);
+    bool readFailed = false;
+    written &= spool->Seek(0, 0) && CopyBytes(spool, temporary.File(), addedBytes, readFailed);
+    if (!written || !temporary.Finish()) return false;
+    if (!ReplaceWith(temporary.Name())) return false;
+    temporary.Keep();
+    return true;
+}
+
+void MultiFile::DropPendingInsertions()
+{
+    m_pending.clear();
+    if (!m_pSpool) return;
+    m_pSpool->CloseFile();
+    m_pSpool = nullptr;
+    std::remove(m_fileName + ".spool");
+}
+
+bool MultiFile::ReplaceWith(const String& temporaryName)
+{
     // Only a complete new container ever takes the old one's place, in one rename: a crash at any
     // moment leaves either the old project or the new one on disk, never neither.
     const String fileName = m_fileName;
     CloseMultiFile();
-    if (!DiskFile::ReplaceFile(temporary.Name(), fileName)) {
+    if (!DiskFile::ReplaceFile(temporaryName, fileName)) {
         OpenMultiFile(nullptr, fileName);
         return false;
     }
-    temporary.Keep();
     return OpenMultiFile(nullptr, fileName);
 }
 
-bool MultiFile::WriteNewContainer(Pointer<QVFile> temporary, Pointer<QVFile> source, const String& sourceName,
-                                  const String& elementName, unsigned sourceSize)
+bool MultiFile::WriteContainerHead(QVFile* temporary, const std::vector<PendingElement>& added)
 {
     const int count = m_elements.GetSize();
+    const int total = count + static_cast<int>(added.size());
     bool written = true;
     unsigned char header[kHeaderBytes];
     std::memcpy(header, kMagic, sizeof kMagic);
-    StoreLE32(header + 4, static_cast<uint32_t>(count + 1));
+    StoreLE32(header + 4, static_cast<uint32_t>(total));
     written &= temporary->WriteData(header, sizeof header, 1) == 1;
 
     // The elements are written back to back in directory order, so each entry's offsets follow
-    // from the sizes before it. For a container written here that is the old offsets plus one entry.
-    int64_t start = DataStart(count + 1);
-    for (int i = 0; i <= count; ++i) {
+    // from the sizes before it. For a container written here that is the old offsets plus the
+    // room of the new entries.
+    int64_t start = DataStart(total);
+    for (int i = 0; i < total; ++i) {
         MultiFileElement entry;
+        int64_t size;
         if (i < count) {
             entry = *m_elements[i];
+            size = m_elements[i]->GetSize();
         } else {
-            entry.SetName(elementName);
+            entry.SetName(added[i - count].name);
+            size = added[i - count].size;
         }
-        const int64_t size = i < count ? m_elements[i]->GetSize() : sourceSize;
         entry.SetRange(static_cast<uint32_t>(start), static_cast<uint32_t>(start + size - 1));
         start += size;
         unsigned char bytes[kEntryBytes];
@@ -344,26 +465,15 @@ bool MultiFile::WriteNewContainer(Pointer<QVFile> temporary, Pointer<QVFile> sou
                 "Multi-file:%s",
                 element->GetName(), m_fileName.c_str());
         }
-        const unsigned size = GetFileSize();
-        std::vector<unsigned char> bytes(size);
-        const bool read = ReadData(bytes.data(), size, 1) == 1;
+        bool readFailed = false;
+        written &= CopyBytes(this, temporary, GetFileSize(), readFailed);
         CloseFile();
-        if (!read) {
+        if (readFailed) {
             throw new Exception(
                 "ERROR:\n\nFailed to read sub-file in multi-file when attemping to insert new file.\n\nSub-file:%s\n"
                 "Multi-file:%s",
                 element->GetName(), m_fileName.c_str());
         }
-        written &= temporary->WriteData(bytes.data(), size, 1) == 1;
     }
-
-    std::vector<unsigned char> bytes(sourceSize);
-    if (source->ReadData(bytes.data(), sourceSize, 1) != 1) {
-        throw new Exception(
-            "ERROR:\n\nFailed to read input file when attemping to insert file into a multi-file.\n\nInput-file:%s\n"
-            "Multi-file:%s",
-            sourceName.c_str(), m_fileName.c_str());
-    }
-    written &= temporary->WriteData(bytes.data(), sourceSize, 1) == 1;
     return written;
 }

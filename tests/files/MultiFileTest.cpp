@@ -353,3 +353,43 @@ TEST_F(Container, AFailedInsertionLeavesTheContainerAsItWas)
         EXPECT_FALSE(std::filesystem::exists(m_path + ".tmp"));
     }
 }
+
+TEST_F(Container, CollectedInsertionsWriteTheSameBytesAsOneByOne)
+{
+    const std::vector<std::pair<std::string, Bytes>> elements = {
+        {"@model", Bytes(3000, 7)}, {"@@CAST_LIST@", kTen}, {"@@TIME_LINE@", BytesOf("xyz")}};
+    Build({{"old", BytesOf("kept")}});
+    for (const auto& [name, bytes] : elements) {
+        ASSERT_TRUE(m_container->InsertFile(nullptr, Loose("source", bytes).c_str(), name.c_str()));
+    }
+    const Bytes oneByOne = ReadAllBytes(m_path);
+
+    const std::string collectedPath = Path("collected.slv");
+    ASSERT_TRUE(MultiFile::CreateEmptyMultiFile(collectedPath.c_str()));
+    Pointer<MultiFile> collected = new MultiFile;
+    ASSERT_TRUE(collected->OpenMultiFile(nullptr, collectedPath.c_str()));
+    ASSERT_TRUE(collected->InsertFile(nullptr, Loose("source", BytesOf("kept")).c_str(), "old"));
+    ASSERT_TRUE(collected->BeginInsertions());
+    for (const auto& [name, bytes] : elements) {
+        ASSERT_TRUE(collected->InsertFile(nullptr, Loose("source", bytes).c_str(), name.c_str()));
+    }
+    // Set aside, not yet written: the names are taken, the container on disk is unchanged.
+    EXPECT_NE(DescriptionOfThrow([&] { collected->InsertFile(nullptr, Loose("x", kTen).c_str(), "@MODEL"); }), "");
+    EXPECT_EQ(collected->GetElementCount(), 1);
+    ASSERT_TRUE(collected->CommitInsertions());
+    EXPECT_EQ(ReadAllBytes(collectedPath), oneByOne);
+    EXPECT_EQ(collected->GetElementCount(), 4);
+    EXPECT_FALSE(std::filesystem::exists(collectedPath + ".spool"));
+}
+
+TEST_F(Container, ClosingBeforeCommittingDropsTheCollectedInsertions)
+{
+    Build({{"old", kTen}});
+    const Bytes before = ReadAllBytes(m_path);
+    ASSERT_TRUE(m_container->BeginInsertions());
+    ASSERT_TRUE(m_container->InsertFile(nullptr, Loose("source", kTen).c_str(), "new"));
+    ASSERT_TRUE(m_container->CloseMultiFile());
+    EXPECT_EQ(ReadAllBytes(m_path), before);
+    EXPECT_FALSE(std::filesystem::exists(m_path + ".spool"));
+    EXPECT_FALSE(m_container->CommitInsertions());
+}

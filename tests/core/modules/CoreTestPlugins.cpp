@@ -4,12 +4,17 @@
 #include <cstring>
 #include <vector>
 
+#include <GL/gl.h>
+
 #include "DiskFile.h"
 #include "FieldIO.h"
 #include "KeyFramedHolder.h"
 #include "KeyFramedInstance.h"
 #include "PluginInterfaces.h"
 #include "PluginModule.h"
+#include "SharedObjects.h"
+#include "TimeLine.h"
+#include "SolvaneCoreInterfaces.h"
 
 class PropertyHolderForTestThings : public virtual PropertyHolder {
     TARN_INTERFACE(PropertyHolderForTestThings)
@@ -59,11 +64,20 @@ class TestInstance : public virtual BasePlugin, public KeyFramedInstance {
     void InitialiseProperties() override
     {
         AddInstanceHolders();
-        AddKeyFramedHolders("PropertyHolderForTestThings");
+        AddHolders(GetSolvaneCoreInterfaces()->GetClassList(SolvaneCoreInterfaces::kKeyFrame),
+                   "PropertyHolderForTestThings");
     }
     bool AcceptsCastMember(Pointer<CastMember>) override { return true; }
-    void WriteToFile(Pointer<QVFile> file) override { WriteKeyFrames(file); }
-    void LoadFromFile(Pointer<QVFile> file) override { LoadKeyFrames(file); }
+    void WriteToFile(Pointer<QVFile> file) override
+    {
+        HasProperties::WriteToFile(file);
+        WriteKeyFrameList(file);
+    }
+    void LoadFromFile(Pointer<QVFile> file) override
+    {
+        HasProperties::LoadFromFile(file);
+        LoadKeyFrameList(file);
+    }
 
   protected:
     Pointer<KeyFrame> CreateKeyFrame() override { return new TestKeyFrame; }
@@ -132,4 +146,80 @@ class TestMember : public virtual BasePlugin, public virtual CastMember {
 
 TARN_REGISTER_CLASS(TestMember, TestMember, BasePlugin, CastMember)
 
-SOLVANE_PROJECTOR_PLUGIN_LIST("TestMotionProperties\nTestInstance\nTransientProperties\nTestMember\n")
+// Drawable members: each draws a square over the whole view in its own grey, a lamp before models.
+template <int kOrder>
+class TestDrawable : public virtual BasePlugin, public virtual CastMember, public virtual Renderable {
+  public:
+    void SetFilePath(Pointer<QVFile>, const String&) override {}
+    String GetFilePath() override { return String(); }
+    String GetShortName() override { return String(); }
+    Array<String> GetSupportedExtensions() override { return Array<String>(); }
+    bool LoadFromFile() override { return true; }
+    void DrawIcon(DrawingSurface&, const SurfaceRect&) override {}
+    void Render(Pointer<Instance>) override
+    {
+        const float grey = kOrder / 1000.0f;
+        glColor3f(grey, grey, grey);
+        glBegin(GL_QUADS);
+        glVertex3f(-1.0f, -1.0f, 0.0f);
+        glVertex3f(1.0f, -1.0f, 0.0f);
+        glVertex3f(1.0f, 1.0f, 0.0f);
+        glVertex3f(-1.0f, 1.0f, 0.0f);
+        glEnd();
+    }
+    int GetRenderOrder() override { return kOrder; }
+};
+
+class TestModelCM : public TestDrawable<500> {
+    TARN_CLASS(TestModelCM)
+};
+TARN_REGISTER_CLASS(TestModelCM, TestModelCM, BasePlugin, CastMember, Renderable)
+
+class TestLampCM : public TestDrawable<250> {
+    TARN_CLASS(TestLampCM)
+};
+TARN_REGISTER_CLASS(TestLampCM, TestLampCM, BasePlugin, CastMember, Renderable)
+
+// Counts the frame changes it is told of; published as "Frame Counter", read as "Calls" and "Last".
+class TestFrameCounter : public virtual StaticInstancePlugin,
+                         public virtual SharedObject,
+                         public virtual NotifyFrameChange,
+                         public virtual PropertyHolder {
+    TARN_SINGLE_INSTANCE_CLASS(TestFrameCounter)
+  public:
+    void Initialise() override {}
+    void Uninitialise() override {}
+    Array<String> GetDependencies() override { return Array<String>(); }
+    String GetSharedObjectName() override { return "Frame Counter"; }
+    void FrameChanged(int oldFrame, int newFrame) override
+    {
+        ++m_calls;
+        m_last = String(oldFrame) + String("->") + String(newFrame);
+    }
+    bool GetPropertyValue(const String& name, String& value) override
+    {
+        if (name == "Calls") {
+            value = String(m_calls);
+        } else if (name == "Last") {
+            value = m_last;
+        } else {
+            return false;
+        }
+        return true;
+    }
+    bool SetPropertyValue(const String&, const String&) override { return false; }
+    void PreRenderInstance(Instance*) override {}
+    void PostRenderInstance(Instance*) override {}
+    void PlayerFrameChange(int, int, Instance*) override {}
+    Array<String> GetPropertyNames() override { return Array<String>(); }
+
+  private:
+    int m_calls = 0;
+    String m_last;
+};
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(TestFrameCounter, TestFrameCounter, BasePlugin, StaticInstancePlugin, SharedObject,
+                                    NotifyFrameChange, PropertyHolder)
+
+SOLVANE_PROJECTOR_PLUGIN_LIST(
+    "TestMotionProperties\nTestInstance\nTransientProperties\nTestMember\nTestModelCM\nTestLampCM\n"
+    "TestFrameCounter\n")

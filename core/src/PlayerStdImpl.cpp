@@ -1,0 +1,69 @@
+#include "PlayerStdImpl.h"
+
+#include <GL/gl.h>
+
+#include "Lights.h"
+#include "SolvaneCoreInterfaces.h"
+#include "TimeLine.h"
+
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(PlayerStdImpl, PlayerStdImpl, BasePlugin, StaticInstancePlugin, SharedObject,
+                                    Player)
+
+void PlayerStdImpl::SetFrame(int frame)
+{
+    const int oldFrame = m_currentFrame;
+    m_currentFrame = frame;
+    SolvaneCoreInterfaces* lists = GetSolvaneCoreInterfaces();
+    if (!lists) return;
+    const Array<const RTTIClass*>& listeners = lists->GetClassList(SolvaneCoreInterfaces::kNotifyFrameChange);
+    for (int i = 0; i < listeners.GetSize(); ++i) {
+        // A singleton answers with its one object; any other class with a new one for this call.
+        Pointer<NotifyFrameChange> listener =
+            static_cast<NotifyFrameChange*>(listeners[i]->CreateObject("NotifyFrameChange"));
+        if (listener) listener->FrameChanged(oldFrame, frame);
+    }
+}
+
+void PlayerStdImpl::ApplyViewTranslation() { glTranslatef(0.0f, 0.0f, -12.0f); }
+
+void PlayerStdImpl::BuildRenderList()
+{
+    m_renderList.clear();
+    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
+    if (!timeLine) return;
+    Array<Pointer<Instance>>& instances = timeLine->GetInstances(0, m_currentFrame, m_currentFrame);
+    for (int i = 0; i < instances.GetSize(); ++i) {
+        Pointer<CastMember> member = instances[i]->GetCastMember();
+        Pointer<Renderable> renderable = InterfaceOf<Renderable>(member);
+        if (!renderable) continue;
+        const int order = renderable->GetRenderOrder();
+        // Before the first entry of a greater order: equal orders keep the order they were met in.
+        auto place = m_renderList.begin();
+        while (place != m_renderList.end() && place->order <= order) ++place;
+        m_renderList.insert(place, RenderEntry{instances[i], renderable, order});
+    }
+}
+
+void PlayerStdImpl::Render(bool picking)
+{
+    // A picking pass names the entries of the list the last drawing pass showed.
+    if (!picking) BuildRenderList();
+    if (picking) {
+        glInitNames();
+        glPushName(0);
+    }
+    InitLights(!picking);
+    for (size_t i = 0; i < m_renderList.size(); ++i) {
+        const RenderEntry& entry = m_renderList[i];
+        if (picking) glLoadName(static_cast<GLuint>(i));
+        entry.instance->PreRenderInstance();
+        entry.renderable->Render(entry.instance);
+        entry.instance->PostRenderInstance();
+    }
+}
+
+Pointer<Instance> PlayerStdImpl::GetRenderedInstance(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_renderList.size()) return nullptr;
+    return m_renderList[index].instance;
+}

@@ -1,0 +1,50 @@
+// The plain records of a model read from a binary Caligari COB file: what one object of the tree
+// holds, and the chunk header through which every part of the file is found.
+#pragma once
+
+#include <cstdint>
+
+// A position or a normal.
+struct COBVertex {
+    float x, y, z;
+};
+
+struct COBTexCoord {
+    float u, v;
+};
+
+// One material number of an object. `ambient` is kept as 2 × (the file's coefficient) − 1, the
+// factor by which drawing turns the colour into emission.
+struct COBMaterial {
+    float red, green, blue, opacity;
+    float ambient;
+    float specular;
+};
+
+// The material that slots nobody filled stand for: opaque white, neither glowing nor shiny.
+inline constexpr COBMaterial kDefaultCOBMaterial = {1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f};
+
+// Indices into the object's vertices, texture coordinates, normals and materials.
+struct COBTriangle {
+    int32_t vertex[3];
+    int32_t texCoord[3];
+    int32_t normal[3];
+    int32_t material;
+};
+
+// The 20 bytes in front of every chunk.
+struct COBChunkHeader {
+    char type[4];
+    int16_t majorVersion;
+    int16_t minorVersion;
+    int32_t id;
+    int32_t parentId;
+    int32_t size;  // bytes of chunk data after the header
+};
+static_assert(sizeof(COBChunkHeader) == 20, "the chunk header is read as one 20-byte item");
+
+// The 32 bytes at the start of the file.
+inline constexpr int kCOBHeaderSize = 32;
+inline constexpr char kCOBVersionText[] = "Caligari V00.01";
+inline constexpr int kCOBVersionLength = 15;
+inline constexpr char kCOBBinaryLetter = 'B';

@@ -1,0 +1,392 @@
+// The binary COB reader: the header checks, the chunk loop and the PolH, Grou and Mat1 chunks.
+// Every count, size and index in a file is treated as hostile: nothing is allocated beyond what
+// the file could hold, no seek goes backwards past a chunk's start, and no triangle is kept that
+// points outside its object's lists.
+#include <algorithm>
+#include <bit>
+#include <cstdarg>
+#include <cstring>
+#include <unordered_map>
+
+#include "LittleEndian.h"
+#include "NormalList.h"
+#include "QVObject.h"
+#include "TarnFormat.h"
+
+namespace {
+
+// Deeper trees are refused: drawing, smoothing and releasing a tree recurse once per level.
+constexpr int kMaxCOBDepth = 256;
+
+constexpr uint8_t kHoleFlag = 8;
+
+float LoadLEFloat(const unsigned char* bytes)
+{
+    return std::bit_cast<float>(LoadLE32(bytes));
+}
+int16_t LoadLEInt16(const unsigned char* bytes)
+{
+    return static_cast<int16_t>(LoadLE16(bytes));
+}
+int32_t LoadLEInt32(const unsigned char* bytes)
+{
+    return static_cast<int32_t>(LoadLE32(bytes));
+}
+
+int Depth(const QVObject* object)
+{
+    int depth = 0;
+    for (const QVObject* p = object->GetParent(); p; p = p->GetParent()) ++depth;
+    return depth;
+}
+
+}  // namespace
+
+struct QVObject::ReadContext {
+    ReadContext(QVFile* file, const String& fileName, Debugger* debugger)
+        : file(file), fileName(fileName), debugger(debugger)
+    {
+    }
+
+    QVFile* file;
+    const String& fileName;
+    Debugger* debugger;
+    long fileSize = 0;
+    // The chunk table: the object of the first PolH or Grou chunk read with each id.
+    std::unordered_map<int32_t, QVObject*> objectsById;
+
+    void ErrorOut(const char* format, ...) __attribute__((format(printf, 2, 3)))
+    {
+        if (!debugger) return;
+        va_list args;
+        va_start(args, format);
+        const String text = FormatV(format, args);
+        va_end(args);
+        debugger->ErrorOut("%s", text.c_str());
+    }
+    // One item of `size` bytes; a short read is a failure.
+    bool Read(void* buffer, size_t size) { return size == 0 || file->ReadData(buffer, unsigned(size), 1) == 1; }
+    bool Skip(long bytes) { return bytes == 0 || file->Seek(bytes, 1); }
+    long Position() { return file->GetPosition(); }
+    // Whether `count` items of `itemSize` bytes can still follow in the file. A count that cannot
+    // is the same short read that reading the items would end in, found before allocating them.
+    bool CanHold(int64_t count, int64_t itemSize) { return count <= (fileSize - Position()) / itemSize; }
+    // Reading goes on at the chunk's declared end, whether the reader stopped short of it or ran past.
+    void SkipToChunkEnd(long dataStart, int32_t dataSize) { Skip(dataStart + dataSize - Position()); }
+};
+
+bool QVObject::LoadCOBFile(Pointer<QVFile> file, String fileName, Debugger* debugger)
+{
+    ReadContext context(file, fileName, debugger);
+    if (!file || !file->OpenFile(fileName, "rb")) {
+        context.ErrorOut("Unable to open COB file %s\n", fileName.c_str());
+        return false;
+    }
+    bool reachedEnd = false;
+    char header[kCOBHeaderSize];
+    if (!context.Read(header, sizeof header)) {
+        context.ErrorOut("Abnormal COB file header termination %s\n", fileName.c_str());
+    } else if (std::memcmp(header, kCOBVersionText, kCOBVersionLength) != 0) {
+        context.ErrorOut("Not a version 00.01 Caligari COB file %s\n", fileName.c_str());
+    } else if (header[kCOBVersionLength] != kCOBBinaryLetter) {
+        context.ErrorOut("Not a binary COB file %s\n", fileName.c_str());
+    } else {
+        context.fileSize = long(file->GetFileSize());
+        for (;;) {
+            unsigned char bytes[20];
+            if (!context.Read(bytes, sizeof bytes)) break;
+            COBChunkHeader chunk;
+            std::memcpy(chunk.type, bytes, 4);
+            chunk.majorVersion = LoadLEInt16(bytes + 4);
+            chunk.minorVersion = LoadLEInt16(bytes + 6);
+            chunk.id = LoadLEInt32(bytes + 8);
+            chunk.parentId = LoadLEInt32(bytes + 12);
+            chunk.size = LoadLEInt32(bytes + 16);
+            const ChunkResult result = ProcessCOBChunk(chunk, context);
+            if (result == ChunkResult::EndReached) reachedEnd = true;
+            if (result == ChunkResult::EndReached || result == ChunkResult::Error) break;
+        }
+        if (!reachedEnd) context.ErrorOut("COB file error: EOF reached before END chunk %s\n", fileName.c_str());
+    }
+    file->CloseFile();
+    return reachedEnd;
+}
+
+QVObject::ChunkResult QVObject::ProcessCOBChunk(const COBChunkHeader& header, ReadContext& context)
+{
+    if (std::memcmp(header.type, "END ", 4) == 0) return ChunkResult::EndReached;
+    // A negative size would send reading back into the chunk itself, over and over.
+    if (header.size < 0) {
+        context.ErrorOut("COB file error: chunk ID %d has the negative size %d in %s\n", header.id, header.size,
+                         context.fileName.c_str());
+        return ChunkResult::Error;
+    }
+    QVObject* parent = this;
+    if (header.parentId != 0) {
+        const auto found = context.objectsById.find(header.parentId);
+        parent = found == context.objectsById.end() ? nullptr : found->second;
+    }
+    if (std::memcmp(header.type, "Grou", 4) == 0) return ProcessCOBGrouChunk(header, parent, context);
+    if (std::memcmp(header.type, "PolH", 4) == 0) return ProcessCOBPolHChunk(header, parent, context);
+    if (std::memcmp(header.type, "Mat1", 4) == 0) return ProcessCOBMat1Chunk(header, parent, context);
+    return context.Skip(header.size) ? ChunkResult::Skipped : ChunkResult::Error;
+}
+
+QVObject* QVObject::StartCOBObject(const COBChunkHeader& header, QVObject* parent, float matrix[12],
+                                   ReadContext& context)
+{
+    QVObject* object = this;
+    if (header.parentId == 0) {
+        m_pParent = nullptr;
+    } else if (!parent) {
+        context.ErrorOut("Error in COB file. Unable to find parent %d for object ID %d\n", header.parentId, header.id);
+        return nullptr;
+    } else if (Depth(parent) + 1 > kMaxCOBDepth) {
+        context.ErrorOut("Error in COB file. Object ID %d is nested deeper than %d levels\n", header.id, kMaxCOBDepth);
+        return nullptr;
+    } else {
+        Pointer<QVObject> child = new QVObject;
+        child->m_pParent = parent;
+        parent->m_children.push_back(child);
+        object = child;
+    }
+    context.objectsById.emplace(header.id, object);
+
+    unsigned char counts[4];
+    if (!context.Read(counts, sizeof counts)) return nullptr;
+    const int16_t duplicates = LoadLEInt16(counts);
+    const int16_t length = LoadLEInt16(counts + 2);
+    const String suffix = duplicates > 0 ? Format(",%d", duplicates) : String();
+    if (length > 0) {
+        std::vector<char> characters(size_t(length) + 1, '\0');
+        if (!context.Read(characters.data(), size_t(length))) return nullptr;
+        object->m_name = String(characters.data()) + suffix;
+    } else {
+        object->m_name = String("NoName") + suffix;
+    }
+
+    unsigned char axes[48];
+    if (!context.Read(axes, sizeof axes)) return nullptr;
+    float* targets[4] = {object->m_center, object->m_axisX, object->m_axisY, object->m_axisZ};
+    for (int i = 0; i < 12; ++i) targets[i / 3][i % 3] = LoadLEFloat(axes + 4 * i);
+    // Centers are kept relative to the parent's, so that drawing each child inside its parent's
+    // translation puts it where the file has it.
+    for (const QVObject* a = object->m_pParent; a; a = a->m_pParent) {
+        for (int i = 0; i < 3; ++i) object->m_center[i] -= a->m_center[i];
+    }
+
+    unsigned char position[48];
+    if (!context.Read(position, sizeof position)) return nullptr;
+    for (int i = 0; i < 12; ++i) matrix[i] = LoadLEFloat(position + 4 * i);
+    return object;
+}
+
+QVObject::ChunkResult QVObject::ProcessCOBGrouChunk(const COBChunkHeader& header, QVObject* parent,
+                                                    ReadContext& context)
+{
+    const long start = context.Position();
+    float matrix[12];
+    if (!StartCOBObject(header, parent, matrix, context)) return ChunkResult::Error;
+    if (context.Position() - start > header.size) {
+        context.ErrorOut("ProcessCOBGrouChunk overshot chunk size! End Pos = %d\n", int(context.Position()));
+    }
+    context.SkipToChunkEnd(start, header.size);
+    return ChunkResult::Read;
+}
+
+QVObject::ChunkResult QVObject::ProcessCOBPolHChunk(const COBChunkHeader& header, QVObject* parent,
+                                                    ReadContext& context)
+{
+    const long start = context.Position();
+    float m[12];
+    QVObject* object = StartCOBObject(header, parent, m, context);
+    if (!object) return ChunkResult::Error;
+
+    // The old triangles index the lists about to be replaced: they go with them.
+    object->m_triangles.clear();
+    object->m_normals.clear();
+
+    unsigned char countBytes[4];
+    if (!context.Read(countBytes, 4)) return ChunkResult::Error;
+    int32_t count = std::max(LoadLEInt32(countBytes), 0);
+    object->m_vertices.clear();
+    if (!context.CanHold(count, 12)) return ChunkResult::Error;
+    std::vector<unsigned char> bytes(size_t(count) * 12);
+    if (!context.Read(bytes.data(), bytes.size())) return ChunkResult::Error;
+    std::vector<float> offsets;  // the object's own center, then each ancestor's, subtracted in turn
+    for (const QVObject* a = object; a; a = a->m_pParent) offsets.insert(offsets.end(), a->m_center, a->m_center + 3);
+    object->m_vertices.resize(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const float x = LoadLEFloat(&bytes[12 * size_t(i)]);
+        const float y = LoadLEFloat(&bytes[12 * size_t(i) + 4]);
+        const float z = LoadLEFloat(&bytes[12 * size_t(i) + 8]);
+        float v[3];
+        for (int row = 0; row < 3; ++row)
+            v[row] = m[4 * row] * x + m[4 * row + 1] * y + m[4 * row + 2] * z + m[4 * row + 3];
+        for (size_t k = 0; k < offsets.size(); k += 3) {
+            for (int j = 0; j < 3; ++j) v[j] -= offsets[k + size_t(j)];
+        }
+        object->m_vertices[size_t(i)] = {v[0], v[1], v[2]};
+    }
+
+    if (!context.Read(countBytes, 4)) return ChunkResult::Error;
+    count = std::max(LoadLEInt32(countBytes), 0);
+    object->m_texCoords.clear();
+    if (!context.CanHold(count, 8)) return ChunkResult::Error;
+    bytes.resize(size_t(count) * 8);
+    if (!context.Read(bytes.data(), bytes.size())) return ChunkResult::Error;
+    object->m_texCoords.resize(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        object->m_texCoords[size_t(i)] = {LoadLEFloat(&bytes[8 * size_t(i)]), LoadLEFloat(&bytes[8 * size_t(i) + 4])};
+    }
+
+    if (!ReadCOBFaces(object, context)) return ChunkResult::Error;
+
+    if (context.Position() - start > header.size) {
+        context.ErrorOut("ProcessCOBPolHChunk for %s overshot chunk size! End Pos = %d\n", object->m_name.c_str(),
+                         int(context.Position()));
+    }
+    context.SkipToChunkEnd(start, header.size);
+    return ChunkResult::Read;
+}
+
+bool QVObject::ReadCOBFaces(QVObject* object, ReadContext& context)
+{
+    unsigned char bytes[4];
+    if (!context.Read(bytes, 4)) return false;
+    const int32_t faceCount = LoadLEInt32(bytes);
+    // Each face takes at least its flags and vertex count (3 bytes).
+    if (!context.CanHold(faceCount, 3)) return false;
+    const long facesStart = context.Position();
+
+    // First pass: how many triangles the faces make. A negative vertex count passes over nothing
+    // (taken as it stands it would step backwards into the face list).
+    int64_t total = 0;
+    for (int32_t f = 0; f < faceCount; ++f) {
+        if (!context.Read(bytes, 3)) return false;
+        const int16_t n = LoadLEInt16(bytes + 1);
+        const long skip = ((bytes[0] & kHoleFlag) ? 0 : 2) + 8 * long(std::max<int16_t>(n, 0));
+        if (!context.Skip(skip)) return false;
+        if (n >= 3) total += n - 2;
+    }
+    // Every triangle past the first of a face needs one more index pair of 8 bytes in the file.
+    if (total > context.fileSize / 8) return false;
+    if (!context.Skip(facesStart - context.Position())) return false;
+
+    // Second pass: the triangles, flat-shaded with one normal per face.
+    std::vector<COBTriangle> triangles;
+    triangles.reserve(size_t(total));
+    NormalList normals;
+    const auto keep = [&] {
+        object->m_triangles = std::move(triangles);
+        object->m_normals = normals.Take();
+    };
+    const int32_t vertexCount = int32_t(object->m_vertices.size());
+    const int32_t texCoordCount = int32_t(object->m_texCoords.size());
+    int32_t material = 0;  // what a hole that opens the list is drawn with
+    int rejected = 0;
+    std::vector<unsigned char> pairBytes;
+    std::vector<int32_t> pairs;
+    for (int32_t f = 0; f < faceCount; ++f) {
+        if (!context.Read(bytes, 3)) {
+            keep();
+            return false;
+        }
+        const uint8_t flags = bytes[0];
+        const int16_t n = LoadLEInt16(bytes + 1);
+        if (!(flags & kHoleFlag)) {
+            if (!context.Read(bytes, 2)) {
+                keep();
+                return false;
+            }
+            material = LoadLEInt16(bytes);
+        }
+        if (n < 3) {
+            if (n > 0 && !context.Skip(8 * long(n))) {
+                keep();
+                return false;
+            }
+            continue;
+        }
+        pairBytes.resize(8 * size_t(n));
+        if (!context.Read(pairBytes.data(), pairBytes.size())) {
+            keep();
+            return false;
+        }
+        pairs.resize(2 * size_t(n));
+        bool inside = true;
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            pairs[i] = LoadLEInt32(&pairBytes[4 * i]);
+            const int32_t limit = (i % 2 == 0) ? vertexCount : texCoordCount;
+            if (pairs[i] < 0 || pairs[i] >= limit) inside = false;
+        }
+        if (!inside || int64_t(triangles.size()) + n - 2 > total) {
+            ++rejected;
+            continue;
+        }
+        // A fan that flips the file's winding: (p0, p2, p1), (p0, p3, p2), ...
+        const size_t first = triangles.size();
+        for (int k = 0; k < n - 2; ++k) {
+            COBTriangle t{};
+            const int corners[3] = {0, k + 2, k + 1};
+            for (int c = 0; c < 3; ++c) {
+                t.vertex[c] = pairs[2 * size_t(corners[c])];
+                t.texCoord[c] = pairs[2 * size_t(corners[c]) + 1];
+            }
+            t.material = material;
+            triangles.push_back(t);
+        }
+        const COBTriangle& t0 = triangles[first];
+        const int32_t normal = normals.FindOrAppend(FaceNormal(object->m_vertices[size_t(t0.vertex[0])],
+                                                               object->m_vertices[size_t(t0.vertex[1])],
+                                                               object->m_vertices[size_t(t0.vertex[2])]));
+        for (size_t t = first; t < triangles.size(); ++t) {
+            for (int c = 0; c < 3; ++c) triangles[t].normal[c] = normal;
+        }
+    }
+    keep();
+    if (rejected > 0) {
+        context.ErrorOut("ProcessCOBPolHChunk for %s skipped %d faces with indices outside the lists\n",
+                         object->m_name.c_str(), rejected);
+    }
+    return true;
+}
+
+QVObject::ChunkResult QVObject::ProcessCOBMat1Chunk(const COBChunkHeader& header, QVObject* parent,
+                                                    ReadContext& context)
+{
+    if (!parent) {
+        context.ErrorOut("Error in COB file. Unable to find parent %d for object ID %d\n", header.parentId, header.id);
+        return ChunkResult::Error;
+    }
+    const long start = context.Position();
+    unsigned char bytes[2 + 3 + 24];
+    if (!context.Read(bytes, 2)) return ChunkResult::Error;
+    const int16_t number = LoadLEInt16(bytes);
+    if (number < 0) {
+        context.ErrorOut("ProcessCOBMat1Chunk no: %d - for %s is not a material number\n", number,
+                         parent->m_name.c_str());
+        context.SkipToChunkEnd(start, header.size);
+        return ChunkResult::Skipped;
+    }
+    // Shader type, facet type and autofacet angle (ignored), then colour, opacity and coefficients.
+    if (!context.Read(bytes + 2, 3 + 24)) return ChunkResult::Error;
+    const unsigned char* values = bytes + 5;
+    const COBMaterial material = {LoadLEFloat(values),
+                                  LoadLEFloat(values + 4),
+                                  LoadLEFloat(values + 8),
+                                  LoadLEFloat(values + 12),
+                                  2.0f * LoadLEFloat(values + 16) - 1.0f,
+                                  LoadLEFloat(values + 20)};
+    // Numbers nobody filled yet stand for the default material until a chunk of their own comes.
+    if (size_t(number) >= parent->m_materials.size())
+        parent->m_materials.resize(size_t(number) + 1, kDefaultCOBMaterial);
+    parent->m_materials[size_t(number)] = material;
+
+    if (context.Position() - start > header.size) {
+        context.ErrorOut("ProcessCOBMat1Chunk no: %d - for %s overshot chunk size! End Pos = %d\n", number,
+                         parent->m_name.c_str(), int(context.Position()));
+    }
+    context.SkipToChunkEnd(start, header.size);
+    return ChunkResult::Read;
+}

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "CobFixtures.h"
+
+namespace {
+
+COBVertex Unit(COBVertex n)
+{
+    const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    return length == 0.0f ? n : COBVertex{n.x / length, n.y / length, n.z / length};
+}
+
+double Degrees(const COBVertex& a, const COBVertex& b)
+{
+    return std::acos(double(a.x * b.x + a.y * b.y + a.z * b.z)) * 180.0 / std::numbers::pi;
+}
+
+bool Same(const COBVertex& a, const COBVertex& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// Two triangles sharing the edge from the origin to (1, 0, 0), the second tilted by `degrees`.
+Pointer<QVObject> Hinge(double degrees)
+{
+    const float c = float(std::cos(degrees * std::numbers::pi / 180.0));
+    const float s = float(std::sin(degrees * std::numbers::pi / 180.0));
+    CobPolygonObject hinge;
+    hinge.id = 1;
+    hinge.vertices = {{0, 0, 0}, {1, 0, 0}, {0.5f, 1, 0}, {0.5f, -c, s}};
+    hinge.texCoords = {{0, 0}};
+    hinge.faces = {Face({0, 1, 2}), Face({1, 0, 3})};
+    CobWriter writer;
+    writer.AddPolygonObject(hinge);
+    const LoadedModel result = LoadBytes(Bytes(writer));
+    EXPECT_TRUE(result.loaded);
+    return result.model;
+}
+
+COBVertex NormalAt(const QVObject& object, int triangle, int corner)
+{
+    return object.GetNormals()[size_t(object.GetTriangles()[size_t(triangle)].normal[corner])];
+}
+
+// The smoothing taken literally: every vertex looks at every triangle. The indexed one must give
+// the same list of normals, in the same order, and the same indices.
+void ReferenceSmooth(const std::vector<COBVertex>& vertices, std::vector<COBTriangle>& triangles, float crease,
+                     std::vector<COBVertex>& normals)
+{
+    const auto findOrAppend = [](std::vector<COBVertex>& list, const COBVertex& n) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (Same(list[i], n)) return int32_t(i);
+        }
+        list.push_back(n);
+        return int32_t(list.size() - 1);
+    };
+    std::vector<COBVertex> faces;
+    std::vector<int32_t> faceOf;
+    for (const COBTriangle& t : triangles) {
+        const COBVertex &a = vertices[size_t(t.vertex[0])], &b = vertices[size_t(t.vertex[1])],
+                        &c = vertices[size_t(t.vertex[2])];
+        const float ux = a.x - b.x, uy = a.y - b.y, uz = a.z - b.z, vx = b.x - c.x, vy = b.y - c.y, vz = b.z - c.z;
+        faceOf.push_back(findOrAppend(faces, Unit({uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx})));
+    }
+    normals.clear();
+    for (int32_t v = 0; v < int32_t(vertices.size()); ++v) {
+        std::vector<std::pair<size_t, int>> corners;
+        for (size_t t = 0; t < triangles.size(); ++t) {
+            for (int c = 0; c < 3; ++c) {
+                if (triangles[t].vertex[c] == v) {
+                    corners.push_back({t, c});
+                    break;
+                }
+            }
+        }
+        std::vector<int32_t> smoothed(corners.size(), -1);
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const COBVertex& own = faces[size_t(faceOf[corners[i].first])];
+            COBVertex sum = {0, 0, 0};
+            int k = 0;
+            std::vector<COBVertex> used;
+            const auto add = [&](const COBVertex& n) {
+                for (const COBVertex& u : used) {
+                    if (Same(u, n)) return;
+                }
+                used.push_back(n);
+                sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
+                ++k;
+            };
+            for (size_t o = 0; o < corners.size(); ++o) {
+                if (o == i || faceOf[corners[o].first] == faceOf[corners[i].first]) continue;
+                const COBVertex& other = faces[size_t(faceOf[corners[o].first])];
+                if (Degrees(own, other) < double(crease)) {
+                    add(own);
+                    add(other);
+                }
+            }
+            if (k > 0)
+                smoothed[i] = findOrAppend(normals, Unit({sum.x / float(k), sum.y / float(k), sum.z / float(k)}));
+        }
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const int32_t face = faceOf[corners[i].first];
+            triangles[corners[i].first].normal[corners[i].second] =
+                smoothed[i] >= 0 ? smoothed[i] : findOrAppend(normals, faces[size_t(face)]);
+        }
+    }
+}
+
+}  // namespace
+
+TEST(SmoothNormals, CubeKeepsSixFlatNormals)
+{
+    CobWriter writer;
+    writer.AddPolygonObject(Cube(1));
+    LoadedModel result = LoadBytes(Bytes(writer));
+    result.model->SmoothNormals(42.0f);
+    const QVObject& cube = *result.model;
+    ASSERT_EQ(cube.GetNormals().size(), 6u);
+    for (const COBTriangle& t : cube.GetTriangles()) {
+        EXPECT_EQ(t.normal[0], t.normal[1]);
+        EXPECT_EQ(t.normal[0], t.normal[2]);
+    }
+}
+
+TEST(SmoothNormals, NeighboursWithinTheCreaseAngleShareTheirMean)
+{
+    Pointer<QVObject> hinge = Hinge(30.0);
+    const COBVertex a = hinge->GetNormals()[0], b = hinge->GetNormals()[1];
+    ASSERT_NEAR(Degrees(a, b), 30.0, 1e-3);
+    hinge->SmoothNormals(42.0f);
+    const COBVertex mean = Unit({a.x + b.x, a.y + b.y, a.z + b.z});
+    // Triangle 0 is stored as (v0, v2, v1), triangle 1 as (v1, v3, v0).
+    for (const COBVertex& n : {NormalAt(*hinge, 0, 0), NormalAt(*hinge, 0, 2), NormalAt(*hinge, 1, 0)}) {
+        EXPECT_NEAR(n.x, mean.x, 1e-6);
+        EXPECT_NEAR(n.y, mean.y, 1e-6);
+        EXPECT_NEAR(n.z, mean.z, 1e-6);
+    }
+    EXPECT_TRUE(Same(NormalAt(*hinge, 0, 1), a));  // v2 belongs to one triangle only
+    EXPECT_TRUE(Same(NormalAt(*hinge, 1, 1), b));
+}
+
+TEST(SmoothNormals, FacesAtTheCreaseAngleOrMoreStaySharp)
+{
+    Pointer<QVObject> at42 = Hinge(42.0);
+    const COBVertex a = at42->GetNormals()[0], b = at42->GetNormals()[1];
+    at42->SmoothNormals(42.0f);
+    EXPECT_TRUE(Same(NormalAt(*at42, 0, 0), a));
+    EXPECT_TRUE(Same(NormalAt(*at42, 1, 2), b));
+
+    // Exactly at the pair's own computed angle nothing is smoothed; just above it, it is.
+    const float angle = float(Degrees(a, b));
+    for (const auto& [crease, smoothed] : {std::pair{angle, false}, {std::nextafter(angle, 90.0f), true}}) {
+        Pointer<QVObject> hinge = Hinge(42.0);
+        hinge->SmoothNormals(crease);
+        EXPECT_EQ(!Same(NormalAt(*hinge, 0, 0), a), smoothed) << crease;
+    }
+}
+
+TEST(SmoothNormals, MatchesTheVertexByTriangleSmoothingExactly)
+{
+    // A bumpy grid with every kind of corner, and a child that must be smoothed as well.
+    CobPolygonObject grid;
+    grid.id = 1;
+    grid.texCoords = {{0, 0}};
+    const int n = 7;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) grid.vertices.push_back({float(x), float(y), float((x * 7 + y * 3) % 5) * 0.3f});
+    }
+    for (int y = 0; y + 1 < n; ++y) {
+        for (int x = 0; x + 1 < n; ++x) {
+            const int v = y * n + x;
+            grid.faces.push_back(Face({v, v + 1, v + n + 1, v + n}));
+        }
+    }
+    CobWriter writer;
+    writer.AddPolygonObject(grid);
+    grid.id = 2;
+    grid.parentId = 1;
+    writer.AddPolygonObject(grid);
+    LoadedModel result = LoadBytes(Bytes(writer));
+    ASSERT_TRUE(result.loaded);
+    for (float crease : {0.0f, 20.0f, 42.0f, 180.0f}) {
+        LoadedModel copy = LoadBytes(Bytes(writer, false));
+        std::vector<COBTriangle> expected = copy.model->GetTriangles();
+        std::vector<COBVertex> expectedNormals;
+        ReferenceSmooth(copy.model->GetVertices(), expected, crease, expectedNormals);
+        copy.model->SmoothNormals(crease);
+        for (const QVObject* object : {copy.model.Get(), copy.model->GetChildren()[0].Get()}) {
+            ASSERT_EQ(object->GetNormals().size(), expectedNormals.size()) << crease;
+            for (size_t i = 0; i < expectedNormals.size(); ++i) {
+                EXPECT_TRUE(Same(object->GetNormals()[i], expectedNormals[i])) << crease << " normal " << i;
+            }
+            for (size_t t = 0; t < expected.size(); ++t) {
+                for (int c = 0; c < 3; ++c) EXPECT_EQ(object->GetTriangles()[t].normal[c], expected[t].normal[c]);
+            }
+        }
+    }
+}
+
+TEST(SmoothNormals, TriangleUsingAVertexTwiceKeepsValidIndices)
+{
+    CobPolygonObject object = Square(1, 0, 0, 1, 1);
+    object.faces.push_back(Face({0, 0, 2}));
+    object.faces.push_back(Face({1, 1, 1}));
+    CobWriter writer;
+    writer.AddPolygonObject(object);
+    LoadedModel result = LoadBytes(Bytes(writer));
+    ASSERT_EQ(result.model->GetTriangles().size(), 4u);
+    result.model->SmoothNormals(42.0f);
+    EXPECT_TRUE(IndicesInside(*result.model));
+}
