@@ -1,5 +1,5 @@
-// Stand-ins for the shared objects the main frame talks to, and a closer of modal boxes, for the
-// tests of the authoring program.
+// A stand-in for the menu manager and a closer of modal boxes, for the tests of the authoring
+// program.
 #pragma once
 
 #include <QApplication>
@@ -11,9 +11,7 @@
 #include <vector>
 
 #include "MenuManager.h"
-#include "Player.h"
 #include "SharedObjects.h"
-#include "TimeLine.h"
 
 // Closes every modal message box as soon as it is shown and keeps its title and text.
 class ModalBoxCloser {
@@ -63,46 +61,4 @@ class FakeMenuManager : public virtual SharedObject, public virtual MenuManager 
     String m_prompt = "Managed prompt ";
     std::vector<int> m_commands;
     std::vector<int> m_updates;
-};
-
-class FakePlayer : public virtual SharedObject, public virtual Player {
-  public:
-    String GetSharedObjectName() override { return "Player"; }
-    void SetFrame(int frame) override { m_frame = frame; }
-    int GetCurrentFrame() override { return m_frame; }
-    void ApplyViewTranslation() override {}
-    void Render(bool) override {}
-    Pointer<Instance> GetRenderedInstance(int) override { return Pointer<Instance>(); }
-    void* FindInterface(const char* name) const override
-    {
-        auto* self = const_cast<FakePlayer*>(this);
-        if (!std::strcmp(name, "SharedObject")) return static_cast<SharedObject*>(self);
-        if (!std::strcmp(name, "Player")) return static_cast<Player*>(self);
-        return nullptr;
-    }
-
-    int m_frame = 1;
-};
-
-class FakeTimeLine : public virtual SharedObject, public virtual TimeLine {
-  public:
-    String GetSharedObjectName() override { return "Time Line"; }
-    Array<Pointer<Instance>>& GetInstances(int, int, int) override { return m_none; }
-    void AddInstance(Pointer<Instance>, int, int, int) override {}
-    void RemoveInstance(Pointer<Instance>, int) override {}
-    void MoveInstance(Pointer<Instance>, int, int, int, int) override {}
-    void SetSelectedInstance(Pointer<Instance> instance) override { m_selections.push_back(instance.Get()); }
-    Pointer<Instance> GetSelectedInstance() override { return Pointer<Instance>(); }
-    void RemoveEmptyTracks() override {}
-    Pointer<Instance> FindInstance(const String&) override { return Pointer<Instance>(); }
-    void* FindInterface(const char* name) const override
-    {
-        auto* self = const_cast<FakeTimeLine*>(this);
-        if (!std::strcmp(name, "SharedObject")) return static_cast<SharedObject*>(self);
-        if (!std::strcmp(name, "TimeLine")) return static_cast<TimeLine*>(self);
-        return nullptr;
-    }
-
-    Array<Pointer<Instance>> m_none;
-    std::vector<Instance*> m_selections;
 };

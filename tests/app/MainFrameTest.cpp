@@ -7,6 +7,7 @@
 #include "AppTestSupport.h"
 #include "AtelierWindow.h"
 #include "MainFrame.h"
+#include "Player.h"
 #include "SplashWnd.h"
 
 namespace {

@@ -5,10 +5,54 @@
 
 #include "AppTestSupport.h"
 #include "MainFrame.h"
+#include "Player.h"
 #include "PlayerTimerStdImpl.h"
 #include "SplashWnd.h"
+#include "TimeLine.h"
 
 namespace {
+
+class FakePlayer : public virtual SharedObject, public virtual Player {
+  public:
+    String GetSharedObjectName() override { return "Player"; }
+    void SetFrame(int frame) override { m_frame = frame; }
+    int GetCurrentFrame() override { return m_frame; }
+    void ApplyViewTranslation() override {}
+    void Render(bool) override {}
+    Pointer<Instance> GetRenderedInstance(int) override { return Pointer<Instance>(); }
+    void* FindInterface(const char* name) const override
+    {
+        auto* self = const_cast<FakePlayer*>(this);
+        if (!std::strcmp(name, "SharedObject")) return static_cast<SharedObject*>(self);
+        if (!std::strcmp(name, "Player")) return static_cast<Player*>(self);
+        return nullptr;
+    }
+
+    int m_frame = 1;
+};
+
+class FakeTimeLine : public virtual SharedObject, public virtual TimeLine {
+  public:
+    String GetSharedObjectName() override { return "Time Line"; }
+    Array<Pointer<Instance>>& GetInstances(int, int, int) override { return m_none; }
+    void AddInstance(Pointer<Instance>, int, int, int) override {}
+    void RemoveInstance(Pointer<Instance>, int) override {}
+    void MoveInstance(Pointer<Instance>, int, int, int, int) override {}
+    void SetSelectedInstance(Pointer<Instance> instance) override { m_selections.push_back(instance.Get()); }
+    Pointer<Instance> GetSelectedInstance() override { return Pointer<Instance>(); }
+    void RemoveEmptyTracks() override {}
+    Pointer<Instance> FindInstance(const String&) override { return Pointer<Instance>(); }
+    void* FindInterface(const char* name) const override
+    {
+        auto* self = const_cast<FakeTimeLine*>(this);
+        if (!std::strcmp(name, "SharedObject")) return static_cast<SharedObject*>(self);
+        if (!std::strcmp(name, "TimeLine")) return static_cast<TimeLine*>(self);
+        return nullptr;
+    }
+
+    Array<Pointer<Instance>> m_none;
+    std::vector<Instance*> m_selections;
+};
 
 class PlayerTimerTest : public testing::Test {
   protected:

@@ -14,6 +14,7 @@
 #include "AtelierWindow.h"
 #include "AuthoringApp.h"
 #include "MainFrame.h"
+#include "Project.h"
 #include "SplashWnd.h"
 #include "Tarn.h"
 
@@ -112,23 +113,34 @@ TEST(StartUp, EveryErrorWhileLoadingIsOneModalBoxShownAsWritten)
     EXPECT_EQ(boxes.Boxes()[0].title, "Tarn Error Out");
     EXPECT_EQ(boxes.Boxes()[0].text, std::string("100%done.so") + tail);
     EXPECT_EQ(boxes.Boxes()[1].text, std::string("50%s.so") + tail);
-    // Nothing loaded, yet start-up went on: the skeleton menu alone.
+    // Nothing loaded, yet start-up went on: the skeleton menu alone, and no project to open with.
     EXPECT_EQ(BarCaptions(app.GetMainFrame()), "&File|&View|&Window|&About...");
+    EXPECT_FALSE(app.OpenProjectFile("/tmp/some project.slv"));
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
+    EXPECT_EQ(boxes.Boxes()[2].text, "Unable to open /tmp/some project.slv: no loaded plug-in provides the project.\n");
     app.ExitInstance();
 }
 
-TEST(StartUp, AProjectFileNeedsTheProjectObject)
+TEST(StartUp, AProjectIsOpenedThroughTheSharedProject)
 {
     ModalBoxCloser boxes;
     AuthoringApp app(String(std::getenv("SOLVANE_APP_DIR")) + "/");
     ASSERT_TRUE(app.InitInstance());
-    if (GetSharedObjects().GetObject("Project")) {
-        app.ExitInstance();
-        GTEST_SKIP() << "the core publishes the project: opening is the project's own business";
+    QTemporaryDir folder;
+    const String saved = String(folder.filePath("saved project.slv").toUtf8().constData());
+    const String missing = String(folder.filePath("missing.slv").toUtf8().constData());
+    {
+        const Pointer<Project> project = GetSharedInterface<Project>("Project");
+        ASSERT_TRUE(project);
+        ASSERT_TRUE(project->SaveProject(Pointer<QVFile>(), saved));
+        project->NewProject();
+        EXPECT_TRUE(app.OpenProjectFile(saved));
+        EXPECT_STREQ(project->GetProjectPath(), saved);
     }
-    EXPECT_FALSE(app.OpenProjectFile("/tmp/some project.slv"));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_FALSE(app.OpenProjectFile(missing));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, "Unable to open /tmp/some project.slv: no loaded plug-in provides the project.\n");
+    EXPECT_EQ(boxes.Boxes()[0].text, std::string("Unable to open multifile ") + missing.c_str() + "\n");
     app.ExitInstance();
 }
 

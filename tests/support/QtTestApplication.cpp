@@ -10,7 +10,6 @@ class QtApplicationEnvironment : public testing::Environment {
   public:
     void SetUp() override
     {
-        QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         m_pApplication = new QApplication(m_argc, m_argv);
     }
     void TearDown() override
