@@ -8,10 +8,7 @@ namespace {
 
 class QtApplicationEnvironment : public testing::Environment {
   public:
-    void SetUp() override
-    {
-        m_pApplication = new QApplication(m_argc, m_argv);
-    }
+    void SetUp() override { m_pApplication = new QApplication(m_argc, m_argv); }
     void TearDown() override
     {
         delete m_pApplication;
