@@ -16,19 +16,23 @@ fail() {
 
 "$app/EaselTool" &
 pid=$!
-window=$(timeout 60 xdotool search --sync --name "^Solvane 3D Multimedia Authoring Tool$" | head -n 1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool$" | head -n 1)
 [ -n "$window" ] || { kill "$pid"; fail "no main window"; }
 # Without a window manager nobody gives the window the focus: we do.
 sleep 1
 xdotool windowfocus --sync "$window"
 xdotool key Return   # only hides the splash
 sleep 0.5
-xdotool key alt+f
-sleep 0.5
-xdotool key x
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
+# A busy machine may open the menu late: ask again until the program is gone.
+for _ in $(seq 1 10); do
+    xdotool key alt+f
+    sleep 1
+    xdotool key x
+    for _ in $(seq 1 10); do
+        kill -0 "$pid" 2>/dev/null || break 2
+        sleep 0.3
+    done
+    xdotool key Escape Escape
 done
 if kill -0 "$pid" 2>/dev/null; then
     kill "$pid"
