@@ -47,7 +47,7 @@ TEST(StartUp, LoadsTheRealPluginsAndHandsTheFirstKeyOnlyToTheSplash)
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->isMaximized());
     EXPECT_STREQ(Tarn::GetDebugger()->GetClass()->GetName(), "DefaultDebugger");
-    EXPECT_EQ(BarCaptions(frame), "&File|&View|&Window|&About...");
+    EXPECT_EQ(BarCaptions(frame), "&File|&View|I&nsert|&Window|&About...");
 
     SplashWnd* splash = SplashWnd::GetCurrent();
     ASSERT_NE(splash, nullptr);
@@ -68,11 +68,11 @@ TEST(StartUp, LoadsTheRealPluginsAndHandsTheFirstKeyOnlyToTheSplash)
         EXPECT_EQ(menus->AddMenuItem(-1, "&Window", "&Control", handler.Get(), true, false, ""), -1);
         play = menus->AddMenuItem(1, "&Control\n*", "&Play\tEnter", handler.Get(), false, false,
                                   "Start playing the project\nPlay (Enter)");
-        EXPECT_EQ(play, 101);
+        EXPECT_EQ(play, 102);  // the text module's Insert > Text took 101
         const AcceleratorEntry enter = {0x03, 0, 0x0D, static_cast<uint16_t>(play)};
         keys->AddAccelerators(&enter, 1);
     }
-    EXPECT_EQ(BarCaptions(frame), "&File|&View|&Control|&Window|&About...");
+    EXPECT_EQ(BarCaptions(frame), "&File|&View|I&nsert|&Control|&Window|&About...");
 
     QTest::keyClick(frame->windowHandle(), Qt::Key_Return);
     EXPECT_EQ(SplashWnd::GetCurrent(), nullptr);

@@ -1,10 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "InkwellPlugins.h"
+#include "MenuManager.h"
 #include "Player.h"
 #include "Project.h"
-#include "TextInsertion.h"
 #include "TimeLine.h"
+
+namespace {
+
+// The Insert menu's Text command, as the menu manager calls it.
+void InsertText()
+{
+    Pointer<MenuHandler> handler =
+        static_cast<MenuHandler*>(RTTIClass::FindClass("InsertTextHandler")->CreateObject("MenuHandler"));
+    ASSERT_TRUE(handler);
+    handler->OnMenuItem(1);
+}
+
+// The instances of `track` alive at `frame`.
+std::vector<Pointer<Instance>> InstancesAt(int track, int frame)
+{
+    Array<Pointer<Instance>>& found = GetSharedInterface<TimeLine>("Time Line")->GetInstances(track, frame, frame);
+    std::vector<Pointer<Instance>> instances;
+    for (int i = 0; i < found.GetSize(); ++i) instances.push_back(found[i]);
+    return instances;
+}
+
+}  // namespace
 
 TEST(TextInsertion, TheTextTakesTheFirstTrackFreeForItsTwentyOneFrames)
 {
@@ -18,12 +42,14 @@ TEST(TextInsertion, TheTextTakesTheFirstTrackFreeForItsTwentyOneFrames)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "track 1 busy at " << c.busyStart << ".." << c.busyStop);
         project->NewProject();
-        timeLine->AddInstance(NewInstance("TextInstance"), 1, c.busyStart, c.busyStop);
+        Pointer<Instance> busy = NewInstance("TextInstance");
+        timeLine->AddInstance(busy, 1, c.busyStart, c.busyStop);
         player->SetFrame(10);
-        Pointer<Instance> text = InsertText();
-        ASSERT_TRUE(text);
-        Array<Pointer<Instance>>& onTrack = timeLine->GetInstances(c.track, 10, 10);
-        EXPECT_TRUE(onTrack.GetSize() > 0 && onTrack.GetLast() == text);
+        InsertText();
+        const std::vector<Pointer<Instance>> placed = InstancesAt(c.track, 20);
+        ASSERT_EQ(placed.size(), 1u);
+        Pointer<Instance> text = placed[0];
+        EXPECT_NE(text, busy);
         EXPECT_EQ(text->GetFrameStart(), 10);
         EXPECT_EQ(text->GetFrameStop(), 30);
         EXPECT_EQ(player->GetCurrentFrame(), 10);
@@ -35,8 +61,11 @@ TEST(TextInsertion, TheTextTakesTheFirstTrackFreeForItsTwentyOneFrames)
 TEST(TextInsertion, ANewTextSaysTextAndStandsAboveTheStage)
 {
     GetSharedInterface<Project>("Project")->NewProject();
-    Pointer<Instance> text = InsertText();
-    ASSERT_TRUE(text);
+    GetSharedInterface<Player>("Player")->SetFrame(1);
+    InsertText();
+    const std::vector<Pointer<Instance>> placed = InstancesAt(1, 1);
+    ASSERT_EQ(placed.size(), 1u);
+    Pointer<Instance> text = placed[0];
     ASSERT_TRUE(text->GetCastMember());
     EXPECT_EQ(text->GetCastMember()->GetClass()->GetName(), "TextCM");
     const struct {
@@ -52,4 +81,13 @@ TEST(TextInsertion, ANewTextSaysTextAndStandsAboveTheStage)
                    {"Red", "1.000000"}};
     for (const auto& a : answers) EXPECT_EQ(Value(text, a.name), a.value) << a.name;
     GetSharedInterface<Project>("Project")->NewProject();
+}
+
+TEST(TextInsertion, OtherItemsDoNothing)
+{
+    GetSharedInterface<Project>("Project")->NewProject();
+    Pointer<MenuHandler> handler =
+        static_cast<MenuHandler*>(RTTIClass::FindClass("InsertTextHandler")->CreateObject("MenuHandler"));
+    for (int item : {0, 2, -1}) handler->OnMenuItem(item);
+    EXPECT_EQ(GetSharedInterface<TimeLine>("Time Line")->GetInstances(0, 0, -1).GetSize(), 0);
 }

@@ -9,3 +9,4 @@ SOLVANE_PROJECTOR_PLUGIN_LIST(
     "TextInstance\n"
     "TextCM\n"
     "ColorProperties\n")
+SOLVANE_AUTHORING_PLUGIN_LIST("InsertTextHandler\n")

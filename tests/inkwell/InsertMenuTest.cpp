@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <cstdlib>
+#include <string>
+
+#include "InkwellPlugins.h"
+#include "MenuTestSupport.h"
+#include "TimeLine.h"
+
+// The real menu manager of the authoring module puts the Text command where authors look for it,
+// and routes it back to the text module.
+TEST(InsertMenu, TextSitsInAnInsertMenuBeforeWindowAndInsertsAText)
+{
+    auto* window = new SkeletonWindow;
+    Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
+    const std::string plugins = std::string(std::getenv("SOLVANE_APP_DIR")) + "/Plugins/";
+    const int both = kAuthoringPluginList | kProjectorPluginList;
+    for (const char* module : {"SolvaneCore.so", "Atelier.so", "Inkwell.so"}) {
+        ASSERT_TRUE(GetPluginManager().LoadPluginFile((plugins + module).c_str(), both)) << module;
+    }
+    GetPluginManager().InitialiseStaticPlugins();
+    GetPluginManager().ProcessRedirectInterfaces();
+
+    EXPECT_EQ(Captions(window->menuBar()), "&File|&View|I&nsert|&Window|&About...");
+    QMenu* insert = PopUp(window->menuBar(), "I&nsert");
+    ASSERT_NE(insert, nullptr);
+    ASSERT_EQ(Captions(insert), "Text");
+    insert->actions()[0]->trigger();
+    ASSERT_EQ(window->m_commands.size(), 1u);
+    {
+        Pointer<MenuManager> menus = GetSharedInterface<MenuManager>("Menu Manager");
+        const int command = window->m_commands[0];
+        EXPECT_STREQ(menus->GetPromptString(command), "Insert a text into the scene\nInsert Text");
+        menus->OnCommand(command);
+        Array<Pointer<Instance>>& instances = GetSharedInterface<TimeLine>("Time Line")->GetInstances(0, 0, -1);
+        ASSERT_EQ(instances.GetSize(), 1);
+        EXPECT_EQ(Value(instances[0], "Text"), "Text");
+    }
+    // The window goes first: its menus hold connections into the authoring module's code.
+    delete window;
+    GetSharedObjects().ClearPool();
+    GetPluginManager().UnloadAllPlugins();
+}
