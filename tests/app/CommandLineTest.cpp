@@ -24,7 +24,9 @@ TEST(CommandLine, ReadsOneProjectAndTheInformationOptions)
     for (const auto& c : cases) {
         const CommandLine line = ParseCommandLine(c.arguments);
         EXPECT_EQ(line.action, c.action) << testing::PrintToString(c.arguments);
-        if (line.action == CommandLine::kRun) EXPECT_EQ(line.projectFile, c.projectFile);
+        if (line.action == CommandLine::kRun) {
+            EXPECT_EQ(line.projectFile, c.projectFile);
+        }
         EXPECT_EQ(line.error.empty(), line.action != CommandLine::kError);
     }
 }
