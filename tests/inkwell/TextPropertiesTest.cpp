@@ -188,6 +188,11 @@ TEST(Texts, SavingKeepsStringColourAlphaAndPlacementButNotKeyFrames)
     for (const auto& v : values) ASSERT_TRUE(text->SetPropertyValue(v.name, v.value)) << v.name;
     SetKeyFrame(text, 4, "Alpha", "0");
     timeLine->AddInstance(text, 1, 1, 20);
+    // A record that read more or less than was written would garble the text after it.
+    Pointer<Instance> next = NewInstance("TextInstance");
+    next->SetPropertyValue("InstanceName", "Next");
+    next->SetPropertyValue("Text", "after");
+    timeLine->AddInstance(next, 1, 21, 30);
     const std::string path = ScratchPath("texts.slv");
     ASSERT_TRUE(project->SaveProject(nullptr, path.c_str()));
     project->NewProject();
@@ -199,6 +204,8 @@ TEST(Texts, SavingKeepsStringColourAlphaAndPlacementButNotKeyFrames)
     EXPECT_EQ(KeyFramesOf(loaded).GetSize(), 0);
     ASSERT_TRUE(loaded->GetCastMember());
     EXPECT_EQ(loaded->GetCastMember()->GetClass()->GetName(), "TextCM");
+    ASSERT_TRUE(timeLine->FindInstance("Next"));
+    EXPECT_EQ(Value(timeLine->FindInstance("Next"), "Text"), "after");
     UpdateTo(loaded, 4);
     EXPECT_EQ(Value(loaded, "AccumAlpha"), "0.750000");
     project->NewProject();

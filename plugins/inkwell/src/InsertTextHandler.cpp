@@ -2,6 +2,7 @@
 
 #include "Player.h"
 #include "PluginManager.h"
+#include "SceneLock.h"
 #include "SharedObjects.h"
 #include "Tarn.h"
 #include "TimeLine.h"
@@ -40,6 +41,8 @@ bool InsertTextHandler::InsertText()
     Pointer<Player> player = GetSharedInterface<Player>("Player");
     Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
     if (!player || !timeLine) return false;
+    // The mouse-script handler's picking thread must not see the time line half changed.
+    SceneGuard scene;
 
     const int first = player->GetCurrentFrame();
     const int last = first + kExtraFrames;
