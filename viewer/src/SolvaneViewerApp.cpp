@@ -71,7 +71,20 @@ bool SolvaneViewerApp::Fail(const char* format, ...)
 
 bool SolvaneViewerApp::Init()
 {
-    return CheckProjectSource() && LoadPlugins() && CreateWindow() && OpenProject();
+    return CheckProjectSource() && MakeOutputFolder() && LoadPlugins() && CreateWindow() && OpenProject();
+}
+
+bool SolvaneViewerApp::MakeOutputFolder()
+{
+    if (!m_options.batch) return true;
+    std::error_code error;
+    std::filesystem::create_directories(m_options.outputFolder, error);
+    if (error || !std::filesystem::is_directory(m_options.outputFolder, error))
+        return Fail("cannot create the folder %s for the pictures: %s", m_options.outputFolder.c_str(),
+                    error ? error.message().c_str() : "a file of that name is in the way");
+    // The plug-ins are loaded from inside the app folder; the pictures go where the user meant.
+    m_options.outputFolder = std::filesystem::absolute(m_options.outputFolder, error).string();
+    return true;
 }
 
 // The project is checked before anything is loaded, so a wrong name is reported at once.

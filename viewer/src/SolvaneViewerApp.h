@@ -70,6 +70,7 @@ class SolvaneViewerApp : public TarnApplication,
   private:
     bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool CheckProjectSource();
+    bool MakeOutputFolder();
     bool LoadPlugins();
     bool CreateWindow();
     bool OpenProject();
