@@ -64,9 +64,9 @@ TEST(ResourceArchive, DecodesWhatItEncodes)
 TEST(ResourceArchive, RefusesNamesThatCannotBeOpenedAgain)
 {
     std::vector<unsigned char> archive;
-    for (const char* name : {"", "TWO\nLINES", std::string(kMaxArchiveNameLength + 1, 'N').c_str()}) {
-        EXPECT_FALSE(EncodeResourceArchive({{name, "SLV", {}}}, archive)) << name;
-        EXPECT_FALSE(EncodeResourceArchive({{"IDR_X", name, {}}}, archive)) << name;
+    for (const std::string& name : {std::string(), std::string("TWO\nLINES"), std::string(kMaxArchiveNameLength + 1, 'N')}) {
+        EXPECT_FALSE(EncodeResourceArchive({{name.c_str(), "SLV", {}}}, archive)) << name;
+        EXPECT_FALSE(EncodeResourceArchive({{"IDR_X", name.c_str(), {}}}, archive)) << name;
     }
 }
 

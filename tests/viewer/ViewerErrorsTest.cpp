@@ -18,13 +18,15 @@ const fs::path kApp = APP_DIR;
 
 enum class Folder { kWithPlugins, kWithoutPlugins };
 
-// An app folder holding a copy of the viewer, links to the libraries and, if asked, the plug-ins.
+// An app folder holding a copy of the viewer, links to the libraries, the offscreen platform's
+// configuration and, if asked, the plug-ins; its platform.cfg is up to the test.
 void MakeAppFolder(const fs::path& folder, Folder plugins)
 {
     fs::copy_file(kViewer, folder / "SolvaneViewer", fs::copy_options::overwrite_existing);
     for (const fs::directory_entry& entry : fs::directory_iterator(kApp)) {
         if (entry.path().extension() == ".so") fs::create_symlink(entry.path(), folder / entry.path().filename());
     }
+    fs::create_symlink(kApp / "platform-offscreen.cfg", folder / "platform-offscreen.cfg");
     if (plugins == Folder::kWithPlugins) fs::create_directory_symlink(kApp / "Plugins", folder / "Plugins");
 }
 
