@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "ViewerProcess.h"
 
 TEST(ViewerWindow, PlaysTheDemoAndQuitsOnEscape)
 {
+    // Closing its display unloads Mesa's GLX driver and D-Bus keeps a buffer without a session bus:
+    // both keep memory for the life of the process that a leak check would blame on the viewer.
+    // The offscreen tests check the viewer's own memory.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     RunningProgram viewer(VIEWER, {std::string(APP_DIR) + "/demo.slv"});
     // Give it time to start and to play for a while (there is no window manager: the window is
     // given the keyboard focus directly).
