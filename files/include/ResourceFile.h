@@ -17,7 +17,8 @@ class TARN_EXPORT ResourceFile : public virtual QVFile {
     ResourceFile& operator=(const ResourceFile&) = delete;
 
     // The module whose resources are opened: a dlopen handle (see TarnOwnModuleHandle), or null
-    // for the program itself.
+    // for the program itself: its compiled-in resources, then those appended to its file
+    // (ResourceArchive.h).
     void SetModule(void* module) { m_hModule = module; }
 
     // Closes any open resource first; `mode` is ignored. Names and types are compared without

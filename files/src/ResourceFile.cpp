@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "ResourceArchive.h"
+
 TARN_REGISTER_CLASS(ResourceFile, QVFile, ResourceFile)
 
 namespace {
@@ -25,15 +27,23 @@ const TarnResourceTable* TableOf(void* module)
     return own ? static_cast<const TarnResourceTable*>(symbol) : nullptr;
 }
 
-const TarnResource* FindResource(void* module, const String& name, const String& type)
+const TarnResource* FindInTable(const TarnResourceTable* table, const String& name, const String& type)
 {
-    const TarnResourceTable* table = TableOf(module);
     if (!table) return nullptr;
     for (int i = 0; i < table->count; ++i) {
         const TarnResource& resource = table->resources[i];
         if (name.EqualsNoCase(resource.name) && type.EqualsNoCase(resource.type)) return &resource;
     }
     return nullptr;
+}
+
+// The program's own resources are those compiled into it and those appended to its file (the
+// project of a generated viewer).
+const TarnResource* FindResource(void* module, const String& name, const String& type)
+{
+    const TarnResource* resource = FindInTable(TableOf(module), name, type);
+    if (resource || module) return resource;
+    return FindInTable(&GetProgramArchiveTable(), name, type);
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// The viewer's command line and the pace of its player timer.
+#include <gtest/gtest.h>
+
+#include "PlayerTimerStdImplForViewer.h"
+#include "ViewerOptions.h"
+
+namespace {
+
+bool Parse(std::vector<std::string> arguments, ViewerOptions& options, std::string& error)
+{
+    std::vector<char*> argv = {const_cast<char*>("SolvaneViewer")};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    return ParseViewerOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+}  // namespace
+
+TEST(ViewerOptions, BatchRenderingTakesItsRangeSizeOutputAndClicks)
+{
+    ViewerOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--frames", "5-60", "--size", "640x480", "--output", "pics", "--click", "7:10,20", "demo.slv"},
+                      options, error))
+        << error;
+    EXPECT_TRUE(options.batch);
+    EXPECT_EQ(options.firstFrame, 5);
+    EXPECT_EQ(options.lastFrame, 60);
+    EXPECT_EQ(options.width, 640);
+    EXPECT_EQ(options.height, 480);
+    EXPECT_EQ(options.outputFolder, "pics");
+    ASSERT_EQ(options.clicks.size(), 1u);
+    EXPECT_EQ(options.clicks[0].picture, 7);
+    EXPECT_EQ(options.clicks[0].x, 10);
+    EXPECT_EQ(options.clicks[0].y, 20);
+    EXPECT_EQ(options.project, "demo.slv");
+
+    ViewerOptions window;
+    ASSERT_TRUE(Parse({}, window, error));
+    EXPECT_FALSE(window.batch);
+    EXPECT_EQ(window.width, 800);
+    EXPECT_TRUE(window.project.empty());  // the embedded project
+}
+
+TEST(ViewerOptions, RefusesWhatItCannotUse)
+{
+    const std::vector<std::vector<std::string>> refused = {
+        {"--size", "0x10"},          {"--size", "640"},       {"--size", "99999x10"}, {"--size", "12x-4"},
+        {"--frames", "0-5"},         {"--frames", "6-5"},     {"--frames", "1-x"},    {"--frames", "1-2"},
+        {"--click", "1:2,3"},        {"--frames", "1-2", "--output", "o", "--click", "1:2"},
+        {"--frames"},                {"--bogus"},             {"a.slv", "b.slv"},     {"--frames", "1-2", "--output", "o", "--fullscreen"},
+        {"--frames", "1-99999999999", "--output", "o"},
+    };
+    for (const auto& arguments : refused) {
+        ViewerOptions options;
+        std::string error;
+        EXPECT_FALSE(Parse(arguments, options, error)) << arguments[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(PlayerTimerForViewer, TicksOncePer16MillisecondsAndNeverInBursts)
+{
+    // No platform clock: Start counts from 0.
+    Pointer<PlayerTimerStdImplForViewer> timer = new PlayerTimerStdImplForViewer;
+    EXPECT_FALSE(timer->Tick(100));  // stopped
+    timer->Start();
+    const struct {
+        uint32_t now;
+        bool ticks;
+        uint32_t untilNext;
+    } steps[] = {
+        {15, false, 1}, {16, true, 16}, {20, false, 12}, {33, true, 15},  // on pace: 16, 32, ...
+        {1000, true, 16},                                                  // a stall gives one frame, not sixty
+        {1010, false, 6}, {1016, true, 16},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(timer->Tick(step.now), step.ticks) << step.now;
+        EXPECT_EQ(timer->MillisecondsToNextTick(step.now), step.untilNext) << step.now;
+    }
+    timer->Stop();
+    EXPECT_FALSE(timer->Tick(5000));
+    EXPECT_EQ(timer->MillisecondsToNextTick(5000), 16u);
+}

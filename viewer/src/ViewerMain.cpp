@@ -1,0 +1,43 @@
+// SolvaneViewer: plays one Solvane project without the authoring tool, in a window or offscreen
+// into numbered pictures (see --help).
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "SolvaneViewerApp.h"
+#include "Tarn.h"
+
+#ifndef SOLVANE_VERSION
+#define SOLVANE_VERSION "0.0.0"
+#endif
+
+int main(int argc, char** argv)
+{
+    const auto started = std::chrono::steady_clock::now();
+    // Every module reports through the debugger, so it comes before anything else.
+    Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
+    std::string commandLine;
+    for (int i = 0; i < argc; ++i) commandLine += (i ? " " : "") + std::string(argv[i]);
+    Tarn::SetCommandLine(commandLine.c_str());
+
+    ViewerOptions options;
+    std::string error;
+    if (!ParseViewerOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "SolvaneViewer: %s\nTry 'SolvaneViewer --help' for more information.\n", error.c_str());
+        return 2;
+    }
+    if (options.showHelp) {
+        std::fputs(ViewerUsage(), stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::printf("SolvaneViewer %s\n", SOLVANE_VERSION);
+        return 0;
+    }
+
+    Pointer<SolvaneViewerApp> app = new SolvaneViewerApp;
+    app->SetOptions(options, started);
+    if (app->Init()) app->Run();
+    app->OnExit();
+    return app->GetExitCode();
+}

@@ -1,0 +1,35 @@
+// The viewer's command line: which project to play, and whether to play it in a window or render
+// a range of its frames to picture files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A left click posted while picture `picture` is shown (batch rendering).
+struct ScriptedClick {
+    int picture;
+    int x;
+    int y;
+};
+
+struct ViewerOptions {
+    std::string project;  // empty: the project embedded in the program
+    // Window size; 0 by 0 means the mode's default.
+    int width = 0;
+    int height = 0;
+    bool fullScreen = false;
+    // Batch rendering: pictures firstFrame..lastFrame of playback into outputFolder.
+    bool batch = false;
+    int firstFrame = 0;
+    int lastFrame = 0;
+    std::string outputFolder;
+    std::vector<ScriptedClick> clicks;
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+// Reads argv[1..]; false with `error` set for anything it cannot use.
+bool ParseViewerOptions(int argc, char** argv, ViewerOptions& options, std::string& error);
+
+// The --help text.
+const char* ViewerUsage();
