@@ -42,7 +42,8 @@ function(solvane_program name)
 endfunction()
 
 # solvane_test(NAME SOURCES... [LINKS libs...] [X_DISPLAY]): a GoogleTest program run by CTest.
-# X_DISPLAY: the test needs an X server; without DISPLAY it runs on a private Xvfb.
+# X_DISPLAY: the test needs an X server; without DISPLAY it runs on a private Xvfb. Such tests run
+# alone: with no window manager, two programs on one display would take each other's focus.
 function(solvane_test name)
     cmake_parse_arguments(ARG "X_DISPLAY" "" "SOURCES;LINKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -54,6 +55,9 @@ function(solvane_test name)
         add_test(NAME ${name} COMMAND ${name})
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "SOLVANE_APP_DIR=${SOLVANE_APP_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    if(ARG_X_DISPLAY)
+        set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
 endfunction()
 
 # solvane_test_module(NAME SOURCES... [LINKS libs...]): a small shared library that a test loads.

@@ -1,5 +1,6 @@
 #include "ViewerProcess.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
@@ -11,7 +12,26 @@
 #include <iterator>
 #include <thread>
 
+#ifdef __SANITIZE_ADDRESS__
+extern "C" void __asan_init();
+#endif
+
 namespace {
+
+#ifdef __SANITIZE_ADDRESS__
+// The viewer loads every module of the app folder's Plugins, the authoring one too, and unloads
+// what offers nothing to play. Unloading that module unloads Qt's core library, whose one start-up
+// allocation the leak checker would then report as the viewer's. A generated viewer never carries
+// the authoring module, so the tests keep Qt's core library resident in the child instead (the
+// sanitizer's runtime must stay first in the preload list).
+void KeepQtCoreResident()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&__asan_init), &info) || !info.dli_fname) return;
+    const std::string preload = std::string(info.dli_fname) + " libQt6Core.so.6";
+    setenv("LD_PRELOAD", preload.c_str(), 1);
+}
+#endif
 
 int Spawn(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& log)
 {
@@ -27,6 +47,9 @@ int Spawn(const std::string& program, const std::vector<std::string>& arguments,
             dup2(fd, 2);
             close(fd);
         }
+#ifdef __SANITIZE_ADDRESS__
+        KeepQtCoreResident();
+#endif
         execv(program.c_str(), argv.data());
         _exit(127);
     }
