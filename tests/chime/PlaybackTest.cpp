@@ -4,10 +4,8 @@
 #include <string>
 
 #include "CastMember.h"
-#include "Instance3D.h"
 #include "Project.h"
 #include "SoundPlugins.h"
-#include "SoundProperties.h"
 
 TARN_REGISTER_CLASS(TestPlayerTimer, SharedObject, PlayerTimer)
 
