@@ -41,13 +41,18 @@ function(solvane_program name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS})
 endfunction()
 
-# solvane_test(NAME SOURCES... [LINKS libs...]): a GoogleTest program run by CTest.
+# solvane_test(NAME SOURCES... [LINKS libs...] [X_DISPLAY]): a GoogleTest program run by CTest.
+# X_DISPLAY: the test needs an X server; without DISPLAY it runs on a private Xvfb.
 function(solvane_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "X_DISPLAY" "" "SOURCES;LINKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
-    add_test(NAME ${name} COMMAND ${name})
+    if(ARG_X_DISPLAY)
+        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-with-display.sh $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "SOLVANE_APP_DIR=${SOLVANE_APP_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()
 

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "Lights.h"
+#include "SceneLock.h"
 #include "SolvaneCoreInterfaces.h"
 #include "TimeLine.h"
 
@@ -11,6 +12,8 @@ TARN_REGISTER_SINGLE_INSTANCE_CLASS(PlayerStdImpl, PlayerStdImpl, BasePlugin, St
 
 void PlayerStdImpl::SetFrame(int frame)
 {
+    // The instances change alive state and animated values here: no pick may draw them meanwhile.
+    SceneGuard scene;
     const int oldFrame = m_currentFrame;
     m_currentFrame = frame;
     SolvaneCoreInterfaces* lists = GetSolvaneCoreInterfaces();
@@ -46,6 +49,9 @@ void PlayerStdImpl::BuildRenderList()
 
 void PlayerStdImpl::Render(bool picking)
 {
+    // A pass rebuilds the render list and counts light units; drawing and picking passes made on
+    // different threads take turns.
+    SceneGuard scene;
     // A picking pass names the entries of the list the last drawing pass showed.
     if (!picking) BuildRenderList();
     if (picking) {

@@ -34,7 +34,7 @@ template <class T>
 class Array : public Stack<T>, public virtual BaseObject {
   public:
     Array() = default;
-    Array(const Array& other) { CopyFrom(other); }
+    Array(const Array& other) : BaseObject() { CopyFrom(other); }
     Array& operator=(const Array& other)
     {
         if (this != &other) {

@@ -2,6 +2,7 @@
 // many interfaces has one count), Pointer<T> and CTPointer<T> are the counted references.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "TarnExport.h"
@@ -12,6 +13,9 @@ class TARN_EXPORT BaseObject : public RTTI {
     static constexpr const char* kInterfaceName = "BaseObject";
 
     BaseObject() = default;
+    // A copy is a new object: it starts uncounted, and assigning never touches the count.
+    BaseObject(const BaseObject&) : RTTI() {}
+    BaseObject& operator=(const BaseObject&) { return *this; }
     ~BaseObject() override = default;
 
     const RTTIClass* GetClass() const override;
@@ -19,16 +23,18 @@ class TARN_EXPORT BaseObject : public RTTI {
     static void* rtti_CreateBaseObject(const char* interfaceName);
     static bool rtti_ImplementsInterfaceBaseObject(const char* interfaceName);
 
-    void AddRef() { ++m_refCount; }
+    // The count is atomic: the mouse-script picking thread takes and drops references to instances
+    // that the user-interface thread holds too.
+    void AddRef() { m_refCount.fetch_add(1, std::memory_order_relaxed); }
     // Destroys the object when the count reaches exactly 0; a count below 0 destroys nothing.
     void Release()
     {
-        if (--m_refCount == 0) delete this;
+        if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
     }
-    int32_t GetRefCount() const { return m_refCount; }
+    int32_t GetRefCount() const { return m_refCount.load(std::memory_order_relaxed); }
 
   private:
-    int32_t m_refCount = 0;
+    std::atomic<int32_t> m_refCount{0};
 };
 
 // A counted reference. Assignment takes the new reference before dropping the old one.

@@ -1,6 +1,7 @@
 #include "Tarn.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -62,9 +63,33 @@ LoadedLibrary::~LoadedLibrary()
     Print(Format("Unloaded library %s\n", m_name.c_str()));
 }
 
+namespace {
+
+// The folder of the framework library itself, with its trailing "/".
+std::string FrameworkFolder()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&TarnOpenModule), &info) || !info.dli_fname) return std::string();
+    const std::string path = info.dli_fname;
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
 bool LoadedLibrary::Load(const String& name)
 {
     m_name = name;
+    // A bare name means a library of the application: it lies beside the framework library. The
+    // loader's own search would find it only through the caller's run path, which a sanitizer's
+    // interception of dlopen hides.
+    if (!std::strchr(name, '/')) {
+        const std::string besideFramework = FrameworkFolder() + name.c_str();
+        if (access(besideFramework.c_str(), F_OK) == 0) {
+            m_hModule = TarnOpenModule(besideFramework.c_str());
+            return m_hModule != nullptr;
+        }
+    }
     m_hModule = TarnOpenModule(name);
     return m_hModule != nullptr;
 }

@@ -129,3 +129,11 @@ TEST(Tarn, LibrariesLoadOnceAndUnloadOnRequest)
     EXPECT_EQ(debugger.Prints(), (std::vector<std::string>{"Loaded library " + kModule + "\n", "Unloaded library " + kModule + "\n"}));
     EXPECT_TRUE(debugger.Errors().empty());
 }
+
+TEST(Tarn, BareNamesAreTheApplicationsLibrariesBesideTheFramework)
+{
+    ScopedRecordingDebugger debugger;
+    EXPECT_TRUE(Tarn::LoadLibrary("libTarnFiles.so"));
+    Tarn::UnloadLibrary("libTarnFiles.so");
+    EXPECT_EQ(debugger.Prints(), (std::vector<std::string>{"Loaded library libTarnFiles.so\n", "Unloaded library libTarnFiles.so\n"}));
+}

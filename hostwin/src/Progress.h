@@ -1,0 +1,18 @@
+// Progress lines of the viewer platforms, written through the framework debugger's Print.
+#pragma once
+
+#include "Tarn.h"
+#include "TarnFormat.h"
+
+inline void Progress(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+inline void Progress(const char* format, ...)
+{
+    CTPointer<Debugger> debugger = Tarn::GetDebugger();
+    if (!debugger) return;
+    va_list args;
+    va_start(args, format);
+    const String text = FormatV(format, args);
+    va_end(args);
+    debugger->Print("%s", text.c_str());
+}
