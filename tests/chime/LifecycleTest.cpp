@@ -34,7 +34,7 @@ TEST(WithoutASoundDevice, ProjectsWorkSilentlyAndKeepTheirSounds)
 {
     ScopedRecordingDebugger debugger;
     Pointer<WaveCM> member = AddWaveMember("hiss.wav");
-    EXPECT_EQ(member->GetBuffer(), 0u);
+    EXPECT_EQ(member->GetBuffer(), 0u);  // loaded, without a buffer
     Pointer<Instance> instance = AddSoundingInstance("hiss", 1, 20);
     EXPECT_TRUE(instance->SetPropertyValue("SoundLoop", "n"));
     SetTimer(true);

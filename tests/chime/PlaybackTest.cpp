@@ -286,7 +286,11 @@ TEST(WaveMembers, NamesExtensionsAndIcon)
     const struct {
         const char* path;
         const char* name;
-    } cases[] = {{"@door", "door"}, {"D:/a.b/c", "c"}, {"x.y.wav", "x.y"}, {"C:\\sounds\\door.wav", "door"}, {".wav", ".wav"}};
+    } cases[] = {{"@door", "door"},
+                 {"D:/a.b/c", "c"},
+                 {"x.y.wav", "x.y"},
+                 {"C:\\sounds\\door.wav", "door"},
+                 {".wav", ".wav"}};
     for (const auto& c : cases) {
         member->SetFilePath(nullptr, c.path);
         EXPECT_STREQ(member->GetShortName(), c.name) << c.path;

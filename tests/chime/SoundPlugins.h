@@ -146,7 +146,7 @@ inline Pointer<WaveCM> AddWaveMember(const char* file)
 {
     Pointer<CastMember> member = Create<CastMember>("WaveCM");
     member->SetFilePath(nullptr, DataFile(file).c_str());
-    member->LoadFromFile();
+    EXPECT_TRUE(member->LoadFromFile());
     GetSharedInterface<CastList>("Cast List")->AddCastMember(member);
     return InterfaceOf<WaveCM>(member);
 }

@@ -21,9 +21,9 @@ class TARN_EXPORT WaveCM : public virtual BasePlugin, public virtual CastMember,
     String GetShortName() override;
     Array<String> GetSupportedExtensions() override;
     // Reads the file into a new sound buffer, once: later calls answer true at once. A file that
-    // cannot be read, or holds no PCM samples, gives an empty buffer and still counts as loaded.
-    // False when no buffer could be created (reported) or the sound library is not started
-    // (silently); the file reference is dropped either way.
+    // cannot be read, or holds no PCM samples, gives an empty buffer and still counts as loaded;
+    // so does every member while the sound library is not started (no buffer at all). False when
+    // no buffer could be created (reported). The file reference is dropped either way.
     bool LoadFromFile() override;
     void DrawIcon(DrawingSurface& surface, const SurfaceRect& rect) override;
 

@@ -48,7 +48,9 @@ SoundProperties::SoundProperties() : SoundNameHolder(kSources)
     alSourcef(m_source, AL_GAIN, 1.0f);
     alSourcefv(m_source, AL_VELOCITY, still);
     alSourcei(m_source, AL_LOOPING, AL_TRUE);
-    if (const ALuint room = GetSoundRoom()) alSource3i(m_source, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(room), 0, 0);
+    if (const ALuint room = GetSoundRoom()) {
+        alSource3i(m_source, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(room), 0, AL_FILTER_NULL);
+    }
 }
 
 SoundProperties::~SoundProperties() { ReleaseSoundNames(); }

@@ -21,7 +21,9 @@ std::unique_ptr<IconPicture> g_icon;
 
 WaveCM::WaveCM() : SoundNameHolder(kBuffers)
 {
-    if (g_liveMembers++ == 0) g_icon = std::make_unique<IconPicture>(ReadIconResource(TarnOwnModuleHandle(), "IDB_WAV"));
+    if (g_liveMembers++ == 0) {
+        g_icon = std::make_unique<IconPicture>(ReadIconResource(TarnOwnModuleHandle(), "IDB_WAV"));
+    }
 }
 
 WaveCM::~WaveCM()
@@ -56,7 +58,8 @@ bool WaveCM::LoadFromFile()
     if (m_loaded) return true;
     const Pointer<QVFile> file = m_file;
     m_file = nullptr;
-    if (!IsSoundReady()) return false;
+    // Without a sound device the member is kept, silent, so projects still open and import it.
+    if (!IsSoundReady()) return m_loaded = true;
     alGetError();
     alGenBuffers(1, &m_buffer);
     if (alGetError() != AL_NO_ERROR) {
