@@ -18,8 +18,13 @@ if [ "$mode" = "--viewer" ] && [ -x "$app/SolvaneViewer" ]; then
     exec "$app/SolvaneViewer" "$app/demo.slv"
 fi
 if [ -x "$app/EaselTool" ]; then
-    echo "Running: $app/EaselTool $app/demo.slv"
-    exec "$app/EaselTool" "$app/demo.slv"
+    # Until the demo project is built, the authoring tool starts with a new project.
+    if [ -f "$app/demo.slv" ]; then
+        echo "Running: $app/EaselTool $app/demo.slv"
+        exec "$app/EaselTool" "$app/demo.slv"
+    fi
+    echo "Running: $app/EaselTool"
+    exec "$app/EaselTool"
 fi
 if [ -x "$app/SolvaneViewer" ] && [ -f "$app/demo.slv" ]; then
     echo "Running: $app/SolvaneViewer $app/demo.slv"

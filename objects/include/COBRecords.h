@@ -32,7 +32,7 @@ struct COBTriangle {
     int32_t material;
 };
 
-// The 20 bytes in front of every chunk.
+// The 20 bytes in front of every chunk, read as one item.
 struct COBChunkHeader {
     char type[4];
     int16_t majorVersion;
@@ -41,7 +41,6 @@ struct COBChunkHeader {
     int32_t parentId;
     int32_t size;  // bytes of chunk data after the header
 };
-static_assert(sizeof(COBChunkHeader) == 20, "the chunk header is read as one 20-byte item");
 
 // The 32 bytes at the start of the file.
 inline constexpr int kCOBHeaderSize = 32;

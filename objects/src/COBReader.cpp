@@ -54,6 +54,9 @@ struct QVObject::ReadContext {
     long fileSize = 0;
     // The chunk table: the object of the first PolH or Grou chunk read with each id.
     std::unordered_map<int32_t, QVObject*> objectsById;
+    // How many more material records this load may create. A Mat1 chunk of 49 bytes can ask for
+    // 32768 records (786 KB); the budget keeps the memory of a load in proportion to its file.
+    int64_t materialBudget = 0;
 
     void ErrorOut(const char* format, ...) __attribute__((format(printf, 2, 3)))
     {
@@ -92,6 +95,7 @@ bool QVObject::LoadCOBFile(Pointer<QVFile> file, String fileName, Debugger* debu
         context.ErrorOut("Not a binary COB file %s\n", fileName.c_str());
     } else {
         context.fileSize = long(file->GetFileSize());
+        context.materialBudget = 32768 + int64_t(context.fileSize);
         for (;;) {
             unsigned char bytes[20];
             if (!context.Read(bytes, sizeof bytes)) break;
@@ -379,8 +383,17 @@ QVObject::ChunkResult QVObject::ProcessCOBMat1Chunk(const COBChunkHeader& header
                                   2.0f * LoadLEFloat(values + 16) - 1.0f,
                                   LoadLEFloat(values + 20)};
     // Numbers nobody filled yet stand for the default material until a chunk of their own comes.
-    if (size_t(number) >= parent->m_materials.size())
+    const int64_t growth = int64_t(number) + 1 - int64_t(parent->m_materials.size());
+    if (growth > context.materialBudget) {
+        context.ErrorOut("ProcessCOBMat1Chunk no: %d - for %s is more materials than the file can hold\n", number,
+                         parent->m_name.c_str());
+        context.SkipToChunkEnd(start, header.size);
+        return ChunkResult::Skipped;
+    }
+    if (growth > 0) {
+        context.materialBudget -= growth;
         parent->m_materials.resize(size_t(number) + 1, kDefaultCOBMaterial);
+    }
     parent->m_materials[size_t(number)] = material;
 
     if (context.Position() - start > header.size) {

@@ -5,6 +5,12 @@
 // vertices × triangles. Within a vertex the result of a corner depends only on its own face normal
 // and on the distinct face normals met there, in the order the triangles first bring them, so each
 // distinct face normal is averaged once and its result shared by every corner that carries it.
+//
+// Where more than kMaxSmoothedNormals distinct face normals meet at one vertex (the hub of a fan no
+// modeller makes, but a hostile file can), the vertex keeps its face normals: averaging there costs
+// the square of that number, and a single such hub would stall loading for minutes.
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -13,10 +19,48 @@
 
 namespace {
 
-double AngleInDegrees(const COBVertex& a, const COBVertex& b)
+constexpr size_t kMaxSmoothedNormals = 1024;
+
+float Dot(const COBVertex& a, const COBVertex& b)
 {
-    const float dot = a.x * b.x + a.y * b.y + a.z * b.z;
-    return std::acos(double(dot)) * 180.0 / std::numbers::pi;
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// Whether two unit normals with this dot product lie closer than the crease angle. A dot product
+// pushed out of [-1, 1] by rounding has no angle (acos gives NaN) and never counts as closer.
+bool BelowCrease(float dot, float creaseAngle)
+{
+    return std::acos(double(dot)) * 180.0 / std::numbers::pi < double(creaseAngle);
+}
+
+// Floats in their numeric order as integers (both zeros as 0), to search between two of them.
+int32_t OrderOf(float value)
+{
+    const int32_t bits = std::bit_cast<int32_t>(value);
+    return bits >= 0 ? bits : INT32_MIN - bits;
+}
+float FloatOfOrder(int32_t order)
+{
+    return std::bit_cast<float>(order >= 0 ? order : INT32_MIN - order);
+}
+
+// BelowCrease only grows true as the dot product grows, so it holds exactly for the dot products
+// from the smallest float that passes up to 1. Finding that float once makes each pair one
+// comparison instead of an arc cosine. Above 1 when no dot product passes.
+float LowestDotBelowCrease(float creaseAngle)
+{
+    if (!BelowCrease(1.0f, creaseAngle)) return 2.0f;
+    if (BelowCrease(-1.0f, creaseAngle)) return -1.0f;
+    int32_t fails = OrderOf(-1.0f), passes = OrderOf(1.0f);
+    while (passes - fails > 1) {
+        const int32_t middle = fails + (passes - fails) / 2;
+        if (BelowCrease(FloatOfOrder(middle), creaseAngle)) {
+            passes = middle;
+        } else {
+            fails = middle;
+        }
+    }
+    return FloatOfOrder(passes);
 }
 
 }  // namespace
@@ -60,6 +104,7 @@ void QVObject::SmoothNormals(float creaseAngle)
         }
     }
 
+    const float lowestDot = LowestDotBelowCrease(creaseAngle);
     NormalList smoothed;
     std::vector<int32_t> seenAt(faces.Size(), -1);  // the last vertex that met each face normal
     std::vector<int32_t> placeOf(faces.Size(), 0);  // its place among that vertex's distinct ones
@@ -81,7 +126,8 @@ void QVObject::SmoothNormals(float creaseAngle)
         }
         mean.assign(distinct.size(), COBVertex{0.0f, 0.0f, 0.0f});
         hasMean.assign(distinct.size(), false);
-        for (size_t d = 0; d < distinct.size(); ++d) {
+        const size_t averaged = distinct.size() <= kMaxSmoothedNormals ? distinct.size() : 0;
+        for (size_t d = 0; d < averaged; ++d) {
             const COBVertex& own = faces[distinct[d]];
             COBVertex sum = {0.0f, 0.0f, 0.0f};
             int k = 0;
@@ -96,8 +142,8 @@ void QVObject::SmoothNormals(float creaseAngle)
             };
             for (int32_t other : distinct) {
                 if (other == distinct[d]) continue;
-                // A dot product pushed out of [-1, 1] by rounding has no angle: not below the crease.
-                if (AngleInDegrees(own, faces[other]) < double(creaseAngle)) {
+                const float dot = Dot(own, faces[other]);
+                if (dot >= lowestDot && dot <= 1.0f) {
                     take(distinct[d]);
                     take(other);
                 }

@@ -396,6 +396,25 @@ TEST(COBReader, HostileFilesAreSurvived)
                          {"Error in COB file. Object ID 258 is nested deeper than 256 levels\n", kEOF},
                          0});
     }
+    {
+        // Every object asks for the highest material number: memory must stay in proportion to the file.
+        CobWriter writer;
+        std::vector<std::string> errors;
+        for (int32_t id = 1; id <= 20; ++id) {
+            CobPolygonObject o = Square(id, 0, 0, 1, 1);
+            o.parentId = id == 1 ? 0 : 1;
+            writer.AddPolygonObject(o);
+            CobMaterial material;
+            material.parentId = id;
+            material.number = 32767;
+            writer.AddMaterial(material);
+            if (id > 1) {
+                errors.push_back(
+                    "ProcessCOBMat1Chunk no: 32767 - for Square is more materials than the file can hold\n");
+            }
+        }
+        cases.push_back({"material numbers beyond the file", Bytes(writer), true, errors, 2});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const LoadedModel result = LoadBytes(c.bytes);

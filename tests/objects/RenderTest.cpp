@@ -79,6 +79,32 @@ TEST_F(Render, MaterialColoursAreMultipliedByTheCurrentColour)
     EXPECT_EQ(colour[3], 1.0f);
 }
 
+TEST_F(Render, MaterialNumbersPastTheListDrawWithTheDefaultMaterial)
+{
+    CobWriter writer;
+    CobPolygonObject object = Square(1, -2, -2, 2, 2, 5);
+    object.faces.push_back(Face({0, 1, 2}, -3));
+    writer.AddPolygonObject(object);
+    CobMaterial material = Material(1, 0, 1, 0, 0, 1);
+    material.specular = 1.5f;  // beyond what OpenGL takes as shininess
+    writer.AddMaterial(material);
+    Pointer<QVObject> model = Load(writer);
+    glColor4f(0.5f, 1, 1, 1);
+    model->Render();
+    ExpectNear(At(-1, 1), {128, 255, 255, 255});
+    GLint shininess = -1;
+    glGetMaterialiv(GL_FRONT, GL_SHININESS, &shininess);
+    EXPECT_EQ(shininess, 0);  // the default material's
+
+    model = nullptr;
+    CobWriter shiny;
+    shiny.AddPolygonObject(Square(1, -2, -2, 2, 2));
+    shiny.AddMaterial(material);
+    Load(shiny)->Render();
+    glGetMaterialiv(GL_FRONT, GL_SHININESS, &shininess);
+    EXPECT_EQ(shininess, 128);
+}
+
 TEST_F(Render, TranslucentTrianglesAloneAreBlendedAndBlendingEndsOff)
 {
     CobWriter writer;

@@ -45,6 +45,14 @@ COBVertex NormalAt(const QVObject& object, int triangle, int corner)
     return object.GetNormals()[size_t(object.GetTriangles()[size_t(triangle)].normal[corner])];
 }
 
+COBVertex TriangleNormal(const std::vector<COBVertex>& vertices, const COBTriangle& t)
+{
+    const COBVertex &a = vertices[size_t(t.vertex[0])], &b = vertices[size_t(t.vertex[1])],
+                    &c = vertices[size_t(t.vertex[2])];
+    const float ux = a.x - b.x, uy = a.y - b.y, uz = a.z - b.z, vx = b.x - c.x, vy = b.y - c.y, vz = b.z - c.z;
+    return Unit({uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx});
+}
+
 // The smoothing taken literally: every vertex looks at every triangle. The indexed one must give
 // the same list of normals, in the same order, and the same indices.
 void ReferenceSmooth(const std::vector<COBVertex>& vertices, std::vector<COBTriangle>& triangles, float crease,
@@ -59,12 +67,7 @@ void ReferenceSmooth(const std::vector<COBVertex>& vertices, std::vector<COBTria
     };
     std::vector<COBVertex> faces;
     std::vector<int32_t> faceOf;
-    for (const COBTriangle& t : triangles) {
-        const COBVertex &a = vertices[size_t(t.vertex[0])], &b = vertices[size_t(t.vertex[1])],
-                        &c = vertices[size_t(t.vertex[2])];
-        const float ux = a.x - b.x, uy = a.y - b.y, uz = a.z - b.z, vx = b.x - c.x, vy = b.y - c.y, vz = b.z - c.z;
-        faceOf.push_back(findOrAppend(faces, Unit({uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx})));
-    }
+    for (const COBTriangle& t : triangles) faceOf.push_back(findOrAppend(faces, TriangleNormal(vertices, t)));
     normals.clear();
     for (int32_t v = 0; v < int32_t(vertices.size()); ++v) {
         std::vector<std::pair<size_t, int>> corners;
@@ -197,6 +200,36 @@ TEST(SmoothNormals, MatchesTheVertexByTriangleSmoothingExactly)
                 for (int c = 0; c < 3; ++c) EXPECT_EQ(object->GetTriangles()[t].normal[c], expected[t].normal[c]);
             }
         }
+    }
+}
+
+// A fan is one face, so all its triangles meet at its first corner. Past 1024 distinct normals at
+// one vertex that vertex stays flat, so a hostile hub cannot stall smoothing for minutes.
+TEST(SmoothNormals, OnlyHubsOfMoreThan1024NormalsStayFlat)
+{
+    for (const int spokes : {1000, 1100}) {
+        CobPolygonObject fan;
+        fan.id = 1;
+        fan.texCoords = {{0, 0}};
+        fan.vertices.push_back({0, 0, 1});
+        for (int i = 0; i <= spokes; ++i) {
+            const double a = 2 * std::numbers::pi * i / spokes;
+            fan.vertices.push_back({float(std::cos(a)), float(std::sin(a)), 0.01f * float(i % 7)});
+        }
+        std::vector<int32_t> ring(size_t(spokes) + 2);
+        for (size_t i = 0; i < ring.size(); ++i) ring[i] = int32_t(i);
+        fan.faces = {Face(ring)};
+        CobWriter writer;
+        writer.AddPolygonObject(fan);
+        LoadedModel result = LoadBytes(Bytes(writer));
+        ASSERT_EQ(result.model->GetTriangles().size(), size_t(spokes));
+        result.model->SmoothNormals(42.0f);
+        const QVObject& model = *result.model;
+        // The reader's fan puts the hub in corner 0 of every triangle.
+        const COBVertex hub = NormalAt(model, 0, 0);
+        const COBVertex face = TriangleNormal(model.GetVertices(), model.GetTriangles()[0]);
+        EXPECT_EQ(Same(hub, face), spokes > 1024) << spokes;
+        EXPECT_TRUE(IndicesInside(model));
     }
 }
 

@@ -1,0 +1,165 @@
+#include "AuthoringApp.h"
+
+#include <unistd.h>
+
+#include <QActionEvent>
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QWindow>
+
+#include "AtelierWindow.h"
+#include "MainFrame.h"
+#include "PluginFolder.h"
+#include "PluginManager.h"
+#include "Project.h"
+#include "SharedObjects.h"
+#include "SplashDebugger.h"
+#include "SplashWnd.h"
+#include "Tarn.h"
+
+namespace {
+
+const char* const kObjectLibrary = "libQVObject.so";
+
+void SetStatus(const String& text)
+{
+    SplashWnd::SetStatusLine(QString::fromUtf8(text.c_str()));
+}
+
+Pointer<Debugger> NewDebuggerOfClass(const RTTIClass* cls)
+{
+    return Pointer<Debugger>(static_cast<Debugger*>(cls->CreateObject(Debugger::kInterfaceName)));
+}
+
+// Whether `object` is `frame` or lies below it (pop-up menus are windows of their own, so this
+// follows the object tree rather than the widget tree).
+bool IsOwnedBy(const QObject* object, const QObject* frame)
+{
+    for (; object; object = object->parent()) {
+        if (object == frame) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ShowErrorNotice(const char* title, const char* text)
+{
+    if (!qApp) return;
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(title), QString::fromUtf8(text), QMessageBox::Ok,
+                    GetMainWindow());
+    // Module names and messages are shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+AuthoringApp::AuthoringApp(const String& appFolder) : m_appFolder(appFolder) {}
+
+AuthoringApp::~AuthoringApp()
+{
+    if (m_filterInstalled) qApp->removeEventFilter(this);
+}
+
+bool AuthoringApp::InitInstance()
+{
+    DefaultDebugger::SetModalNotice(&ShowErrorNotice);
+    SplashWnd::EnableSplashScreen(true);
+    Tarn::SetDebugger(NewDebuggerOfClass(RTTIClass::FindClass("DefaultDebugger")));
+
+    m_pMainFrame = new CMainFrame;
+    if (!m_pMainFrame->Create()) return false;
+    qApp->installEventFilter(this);
+    m_filterInstalled = true;
+
+    const Pointer<Debugger> startupDebugger = Tarn::GetDebugger();
+    Tarn::SetDebugger(Pointer<Debugger>(new SplashDebugger(startupDebugger)));
+
+    SetStatus(String("Loading ") + kObjectLibrary + "...");
+    // Its classes are only ever created by name; where it is missing, that creation reports it.
+    const String objectLibrary = m_appFolder + kObjectLibrary;
+    if (Tarn::LoadLibrary(objectLibrary)) m_objectLibrary = objectLibrary;
+
+    LoadPlugins();
+
+    SetStatus("Initialisation completed.\nPress any key to continue...");
+    Tarn::GetDebugger()->Print("%s", "");
+
+    // A fresh debugger of the start-up debugger's class; the splash debugger goes with it.
+    Tarn::SetDebugger(NewDebuggerOfClass(startupDebugger->GetClass()));
+
+    m_pMainFrame->showMaximized();
+    m_pMainFrame->repaint();
+    // No window manager keeps the owned splash above its owner for us.
+    if (SplashWnd* splash = SplashWnd::GetCurrent()) splash->raise();
+    return true;
+}
+
+void AuthoringApp::LoadPlugins()
+{
+    const String folder = m_appFolder + "Plugins/";
+    // Modules are loaded by bare name from their own folder, which stays current from now on. A
+    // missing folder is not reported: it simply offers no plug-ins.
+    [[maybe_unused]] const int changed = chdir(folder.c_str());
+    const Array<String> files = ListPluginFiles(folder);
+    for (int i = 0; i < files.GetSize(); ++i) {
+        SetStatus(String("Loading Plugins/") + files[i] + "...");
+        GetPluginManager().LoadPluginFile(files[i], kAuthoringPluginList | kProjectorPluginList);
+    }
+    SetStatus("Initialising static instance plugins...");
+    GetPluginManager().InitialiseStaticPlugins();
+    SetStatus("Redirecting plugin interfaces...");
+    GetPluginManager().ProcessRedirectInterfaces();
+}
+
+void AuthoringApp::ExitInstance()
+{
+    if (m_filterInstalled) {
+        qApp->removeEventFilter(this);
+        m_filterInstalled = false;
+    }
+    // The window goes first: its menus hold connections into the plug-ins' code.
+    delete m_pMainFrame;
+    m_pMainFrame = nullptr;
+    GetSharedObjects().ClearPool();
+    GetPluginManager().UnloadAllPlugins();
+    if (!m_objectLibrary.IsEmpty()) {
+        Tarn::UnloadLibrary(m_objectLibrary);
+        m_objectLibrary = String();
+    }
+    DefaultDebugger::SetModalNotice(nullptr);
+}
+
+bool AuthoringApp::OpenProjectFile(const String& path)
+{
+    const Pointer<Project> project = GetSharedInterface<Project>("Project");
+    if (!project) {
+        Tarn::GetDebugger()->ErrorOut("Unable to open %s: no loaded plug-in provides the project.\n", path.c_str());
+        return false;
+    }
+    // The project reports its own failures.
+    return project->OpenProject(Pointer<QVFile>(), path);
+}
+
+bool AuthoringApp::PreTranslateMessage(QObject* target, QEvent* message)
+{
+    if (SplashWnd::PreTranslateAppMessage(message)) return true;
+    // Shortcuts belong to the main frame: keys typed into a dialog or a menu stay there.
+    if (m_pMainFrame && target == static_cast<QObject*>(m_pMainFrame->windowHandle()))
+        return m_pMainFrame->PreTranslateMessage(message);
+    return false;
+}
+
+bool AuthoringApp::eventFilter(QObject* watched, QEvent* event)
+{
+    // Pop-ups that plug-ins add to the menu bar get the frame's item updates and prompts.
+    if (event->type() == QEvent::ActionAdded && m_pMainFrame && IsOwnedBy(watched, m_pMainFrame)) {
+        if (QMenu* menu = QMenu::menuInAction(static_cast<QActionEvent*>(event)->action()))
+            m_pMainFrame->WatchMenu(menu);
+        return false;
+    }
+    // An input message reaches the application once through its window object before it is
+    // passed on to the widgets: that is where we look at it, once.
+    if (!watched->isWindowType()) return false;
+    return PreTranslateMessage(watched, event);
+}

@@ -1,0 +1,42 @@
+// AuthoringApp: the start-up and shut-down of the authoring program, and the first look at every
+// input message (the splash, then the main frame's shortcuts).
+#pragma once
+
+#include <QObject>
+
+#include "TarnString.h"
+
+class CMainFrame;
+
+class AuthoringApp : public QObject {
+  public:
+    // `appFolder` ends in "/" and holds libQVObject.so and the "Plugins" folder.
+    explicit AuthoringApp(const String& appFolder);
+    ~AuthoringApp() override;
+
+    // Brings up the debugger, the main frame and splash, loads and initialises every plug-in and
+    // shows the frame maximised. False ends the program.
+    bool InitInstance();
+    // Takes the main window away, then every shared object, the plug-ins and libQVObject.so.
+    void ExitInstance();
+    // Opens a project through the shared "Project"; false when it could not be opened.
+    bool OpenProjectFile(const String& path);
+    // Whether an input message was consumed before reaching any window.
+    bool PreTranslateMessage(QObject* target, QEvent* message);
+
+    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void LoadPlugins();
+
+    String m_appFolder;
+    String m_objectLibrary;  // the path libQVObject.so was loaded from; empty if it was not
+    CMainFrame* m_pMainFrame = nullptr;
+    bool m_filterInstalled = false;
+};
+
+// Shows an error text in a modal box titled `title`; the framework's debugger calls it.
+void ShowErrorNotice(const char* title, const char* text);

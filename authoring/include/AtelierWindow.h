@@ -1,0 +1,43 @@
+// What the authoring program and the authoring plug-ins share about the main window without
+// linking against one another: how to find it, and the command message that menu items and
+// shortcuts send to it. Header only, on purpose.
+#pragma once
+
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+
+// The property that marks the application's main window among the top-level widgets.
+inline constexpr const char* kMainWindowProperty = "SolvaneMainWindow";
+
+// The application's main window, or null when there is none (yet, or any more).
+inline QMainWindow* GetMainWindow()
+{
+    if (!qApp) return nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->property(kMainWindowProperty).toBool()) return qobject_cast<QMainWindow*>(widget);
+    }
+    return nullptr;
+}
+
+// A command message: what a menu item or a shortcut sends to the main window, with its id.
+class CommandEvent : public QEvent {
+  public:
+    static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 0x111);
+
+    explicit CommandEvent(int commandId) : QEvent(kType), m_commandId(commandId) {}
+    int GetCommandId() const { return m_commandId; }
+
+  private:
+    int m_commandId;
+};
+
+// Delivers a command to the main window at once; false when there is no main window.
+inline bool SendCommand(int commandId)
+{
+    QMainWindow* window = GetMainWindow();
+    if (!window) return false;
+    CommandEvent command(commandId);
+    QCoreApplication::sendEvent(window, &command);
+    return true;
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include "AppTestSupport.h"
+#include "AtelierWindow.h"
+#include "MainFrame.h"
+#include "Player.h"
+#include "SplashWnd.h"
+
+namespace {
+
+class MainFrameTest : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        SplashWnd::EnableSplashScreen(false);
+        GetSharedObjects().AddObject(m_manager.Get());
+        ASSERT_TRUE(m_frame->Create());
+    }
+    void TearDown() override
+    {
+        delete m_frame;
+        GetSharedObjects().ClearPool();
+    }
+
+    QMenu* Menu(const char* caption)
+    {
+        for (QAction* item : m_frame->menuBar()->actions()) {
+            if (item->text() == caption) return QMenu::menuInAction(item);
+        }
+        return nullptr;
+    }
+
+    Pointer<FakeMenuManager> m_manager = new FakeMenuManager;
+    CMainFrame* m_frame = new CMainFrame;
+};
+
+TEST_F(MainFrameTest, ShowsTheSkeletonMenuTitleAndStatusBar)
+{
+    EXPECT_EQ(GetMainWindow(), m_frame);
+    EXPECT_EQ(m_frame->windowTitle(), "Solvane 3D Multimedia Authoring Tool");
+    QStringList bar;
+    for (QAction* item : m_frame->menuBar()->actions()) bar << item->text();
+    EXPECT_EQ(bar.join("|"), "&File|&View|&Window|&About...");
+    const auto captions = [](QMenu* menu) {
+        QStringList texts;
+        for (QAction* item : menu->actions()) texts << item->text();
+        return texts.join("|");
+    };
+    EXPECT_EQ(captions(Menu("&File")), "E&xit\tAlt+F4");
+    EXPECT_EQ(captions(Menu("&View")), "&Status Bar");
+    EXPECT_EQ(captions(Menu("&Window")), "&Cascade|Tile &Horizontally|Tile &Vertically|&Arrange Icons");
+    EXPECT_EQ(m_frame->GetMessageText(), "Ready");
+    EXPECT_TRUE(GetSharedInterface<PlayerTimer>("Player Timer"));
+}
+
+TEST_F(MainFrameTest, PromptsOfCommands101To256ComeFromTheMenuManagerCutAtTheFirstLineFeed)
+{
+    m_manager->m_prompt = "Start playing the project\nPlay (Enter) ";
+    const struct {
+        int id;
+        const char* text;
+    } cases[] = {
+        {101, "Start playing the project"},
+        {256, "Start playing the project"},
+        {100, ""},
+        {257, ""},
+        {kIdAppExit, "Quit the application; prompts to save documents"},
+        {kIdWindowTileVertical, "Arrange windows vertically as non-overlapping tiles"},
+    };
+    int last = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(m_frame->SetStatusPrompt(c.id), last);
+        EXPECT_EQ(m_frame->GetMessageText(), c.text);
+        last = c.id;
+    }
+}
+
+TEST_F(MainFrameTest, ALongPromptShowsAtMost255Bytes)
+{
+    m_manager->m_prompt = String(std::string(300, 'p').c_str());
+    m_frame->SetStatusPrompt(150);
+    EXPECT_EQ(m_frame->GetMessageText(), QString(255, 'p'));
+}
+
+TEST_F(MainFrameTest, CommandsAndStateQueriesOf101To256GoToTheMenuManager)
+{
+    for (int id : {100, 101, 256, 257}) {
+        CommandEvent command(id);
+        QCoreApplication::sendEvent(m_frame, &command);
+    }
+    EXPECT_EQ(m_manager->m_commands, std::vector<int>({101, 256}));
+
+    QMenu* view = Menu("&View");
+    QAction* routed = view->addAction("Routed");
+    routed->setData(130);
+    QAction* foreign = view->addAction("Foreign");
+    foreign->setData(300);
+    m_frame->OnInitMenuPopup(view);
+    EXPECT_EQ(m_manager->m_updates, std::vector<int>({130}));
+    EXPECT_FALSE(routed->isEnabled());
+    EXPECT_TRUE(routed->isChecked());
+    EXPECT_TRUE(foreign->isEnabled());
+}
+
+TEST_F(MainFrameTest, TheStatusBarItemTogglesTheBarAndIsTickedWhileItShows)
+{
+    m_frame->show();
+    QAction* item = Menu("&View")->actions().at(0);
+    m_frame->OnInitMenuPopup(Menu("&View"));
+    EXPECT_TRUE(item->isChecked());
+    item->trigger();
+    EXPECT_FALSE(m_frame->statusBar()->isVisible());
+    m_frame->OnInitMenuPopup(Menu("&View"));
+    EXPECT_FALSE(item->isChecked());
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <cstdlib>
+
+#include "AcceleratorManager.h"
+#include "AppTestSupport.h"
+#include "AtelierWindow.h"
+#include "AuthoringApp.h"
+#include "MainFrame.h"
+#include "Project.h"
+#include "SplashWnd.h"
+#include "Tarn.h"
+
+namespace {
+
+class PlayHandler : public virtual MenuHandler {
+  public:
+    void OnMenuItem(int itemId) override { m_performed.push_back(itemId); }
+    void* FindInterface(const char* name) const override
+    {
+        return std::strcmp(name, "MenuHandler") ? nullptr : static_cast<MenuHandler*>(const_cast<PlayHandler*>(this));
+    }
+    std::vector<int> m_performed;
+};
+
+QString BarCaptions(const QMainWindow* frame)
+{
+    QStringList texts;
+    for (const QAction* item : frame->menuBar()->actions()) texts << item->text();
+    return texts.join("|");
+}
+
+TEST(StartUp, LoadsTheRealPluginsAndHandsTheFirstKeyOnlyToTheSplash)
+{
+    ModalBoxCloser boxes;
+    AuthoringApp app(String(std::getenv("SOLVANE_APP_DIR")) + "/");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_STREQ(Tarn::GetDebugger()->GetClass()->GetName(), "DefaultDebugger");
+    EXPECT_EQ(BarCaptions(frame), "&File|&View|&Window|&About...");
+
+    SplashWnd* splash = SplashWnd::GetCurrent();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(splash->size(), QSize(600, 450));
+    EXPECT_EQ(splash->GetStatusLine(), "Initialisation completed.\nPress any key to continue...");
+    EXPECT_EQ(splash->GetDebuggerLine(), "");
+
+    // What the control menu will do: a pop-up before "&Window", Play with Enter as its shortcut.
+    // The managers are let go of before shut-down unloads their code.
+    Pointer<PlayHandler> handler = new PlayHandler;
+    int play = -1;
+    {
+        const Pointer<MenuManager> menus = GetSharedInterface<MenuManager>("Menu Manager");
+        const Pointer<AcceleratorManager> keys = GetSharedInterface<AcceleratorManager>("KBAccel Manager");
+        ASSERT_TRUE(menus);
+        ASSERT_TRUE(keys);
+        EXPECT_EQ(menus->AddMenuItem(-1, "&Window", "&Control", handler.Get(), true, false, ""), -1);
+        play = menus->AddMenuItem(1, "&Control\n*", "&Play\tEnter", handler.Get(), false, false,
+                                  "Start playing the project\nPlay (Enter)");
+        EXPECT_EQ(play, 101);
+        const AcceleratorEntry enter = {0x03, 0, 0x0D, static_cast<uint16_t>(play)};
+        keys->AddAccelerators(&enter, 1);
+    }
+    EXPECT_EQ(BarCaptions(frame), "&File|&View|&Control|&Window|&About...");
+
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(SplashWnd::GetCurrent(), nullptr);
+    EXPECT_TRUE(handler->m_performed.empty());
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(handler->m_performed, std::vector<int>({1}));
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(handler->m_performed.size(), 1u);
+
+    frame->SetStatusPrompt(play);
+    EXPECT_EQ(frame->GetMessageText(), "Start playing the project");
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    app.ExitInstance();
+    EXPECT_EQ(GetMainWindow(), nullptr);
+    EXPECT_FALSE(GetSharedObjects().GetObject("Menu Manager"));
+    EXPECT_FALSE(GetSharedObjects().GetObject("Player Timer"));
+    EXPECT_EQ(handler->GetRefCount(), 1);  // the menu manager let go of it
+}
+
+TEST(StartUp, EveryErrorWhileLoadingIsOneModalBoxShownAsWritten)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Plugins"));
+    for (const char* name : {"100%done.so", "50%s.so"}) {
+        QFile file(folder.filePath(QString("Plugins/") + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a module");
+    }
+
+    ModalBoxCloser boxes;
+    AuthoringApp app(String(folder.path().toUtf8().constData()) + "/");
+    ASSERT_TRUE(app.InitInstance());
+    const char* const tail =
+        " is not a valid DLL file!\n Either that, or it depends on another plugin that is not available.\n";
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].title, "Tarn Error Out");
+    EXPECT_EQ(boxes.Boxes()[0].text, std::string("100%done.so") + tail);
+    EXPECT_EQ(boxes.Boxes()[1].text, std::string("50%s.so") + tail);
+    // Nothing loaded, yet start-up went on: the skeleton menu alone, and no project to open with.
+    EXPECT_EQ(BarCaptions(app.GetMainFrame()), "&File|&View|&Window|&About...");
+    EXPECT_FALSE(app.OpenProjectFile("/tmp/some project.slv"));
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
+    EXPECT_EQ(boxes.Boxes()[2].text, "Unable to open /tmp/some project.slv: no loaded plug-in provides the project.\n");
+    app.ExitInstance();
+}
+
+TEST(StartUp, AProjectIsOpenedThroughTheSharedProject)
+{
+    ModalBoxCloser boxes;
+    AuthoringApp app(String(std::getenv("SOLVANE_APP_DIR")) + "/");
+    ASSERT_TRUE(app.InitInstance());
+    QTemporaryDir folder;
+    const String saved = String(folder.filePath("saved project.slv").toUtf8().constData());
+    const String missing = String(folder.filePath("missing.slv").toUtf8().constData());
+    {
+        const Pointer<Project> project = GetSharedInterface<Project>("Project");
+        ASSERT_TRUE(project);
+        ASSERT_TRUE(project->SaveProject(Pointer<QVFile>(), saved));
+        project->NewProject();
+        EXPECT_TRUE(app.OpenProjectFile(saved));
+        EXPECT_STREQ(project->GetProjectPath(), saved);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_FALSE(app.OpenProjectFile(missing));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, std::string("Unable to open multifile ") + missing.c_str() + "\n");
+    app.ExitInstance();
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "AtelierInterfaces.h"
+#include "PluginModule.h"
+#include "TarnException.h"
+
+extern "C" const char* GetAuthoringPluginList();
+
+namespace {
+
+// Class records that answer exactly the names they are given, as a module's classes do.
+template <const char* const* kNames>
+bool Answers(const char* name)
+{
+    for (const char* const* n = kNames; *n; ++n) {
+        if (std::strcmp(*n, name) == 0) return true;
+    }
+    return false;
+}
+void* CreateNothing(const char*)
+{
+    return nullptr;
+}
+
+constexpr const char* kHandler[] = {"BasePlugin", "InputEventHandler", nullptr};
+constexpr const char* kMemberAndInstance[] = {"BasePlugin", "CastMember", "Instance", nullptr};
+constexpr const char* kMember[] = {"BasePlugin", "CastMember", nullptr};
+constexpr const char* kPlain[] = {"BasePlugin", nullptr};
+
+TEST(AtelierInterfaces, SortsClassesIntoEveryListTheyBelongToInTheOrderOffered)
+{
+    const RTTIClass firstHandler("FirstHandler", &CreateNothing, &Answers<kHandler>);
+    const RTTIClass both("BothCM", &CreateNothing, &Answers<kMemberAndInstance>);
+    const RTTIClass member("OnlyCM", &CreateNothing, &Answers<kMember>);
+    const RTTIClass plain("Plain", &CreateNothing, &Answers<kPlain>);
+    const RTTIClass laterHandler("LaterHandler", &CreateNothing, &Answers<kHandler>);
+
+    Pointer<AtelierInterfaces> interfaces = new AtelierInterfaces;
+    EXPECT_EQ(GetAtelierInterfaces(), nullptr);
+    interfaces->Initialise();
+    EXPECT_EQ(GetAtelierInterfaces(), interfaces.Get());
+    for (const RTTIClass* cls : {&firstHandler, &both, &plain, &member, &laterHandler}) interfaces->RedirectClass(cls);
+
+    const auto names = [](const Array<const RTTIClass*>& list) {
+        std::string text;
+        for (int i = 0; i < list.GetSize(); ++i) text += std::string(list[i]->GetName()) + " ";
+        return text;
+    };
+    EXPECT_EQ(names(interfaces->GetInputHandlerClasses()), "FirstHandler LaterHandler ");
+    EXPECT_EQ(names(interfaces->GetMemberClasses()), "BothCM OnlyCM ");
+    EXPECT_EQ(names(interfaces->GetInstanceClasses()), "BothCM ");
+    interfaces->Uninitialise();
+    EXPECT_EQ(GetAtelierInterfaces(), nullptr);
+}
+
+TEST(AtelierInterfaces, ThePluginListNamesOnlyRegisteredPluginClasses)
+{
+    const std::string list = GetAuthoringPluginList();
+    ASSERT_FALSE(list.empty());
+    ASSERT_EQ(list.back(), '\n');
+    for (std::string::size_type start = 0, end; (end = list.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string name = list.substr(start, end - start);
+        SCOPED_TRACE(name);
+        const RTTIClass* cls = nullptr;
+        try {
+            cls = RTTIClass::FindClass(name.c_str());
+        } catch (ClassNotFoundException* e) {
+            delete e;
+        }
+        ASSERT_NE(cls, nullptr);
+        EXPECT_TRUE(cls->ImplementsInterface("BasePlugin"));
+    }
+}
+
+}  // namespace
