@@ -30,5 +30,7 @@ ${table}};
 
 }  // namespace
 
-extern \"C\" __attribute__((visibility(\"default\"))) const TarnResourceTable TarnModuleResources = {${index}, kResources};
+// Protected: exported for the lookup by handle, yet bound inside its own module, so that a module
+// linked against another one that has a table never takes that table for its own.
+extern \"C\" __attribute__((visibility(\"protected\"))) const TarnResourceTable TarnModuleResources = {${index}, kResources};
 ")

@@ -54,7 +54,10 @@ function(solvane_test name)
     else()
         add_test(NAME ${name} COMMAND ${name})
     endif()
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "SOLVANE_APP_DIR=${SOLVANE_APP_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    # Sound goes to OpenAL Soft's null output: the same on every machine, sound card or not, and
+    # the system's sound libraries (which keep their configuration for the life of the process)
+    # stay unloaded.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "SOLVANE_APP_DIR=${SOLVANE_APP_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;ALSOFT_DRIVERS=null")
     if(ARG_X_DISPLAY)
         set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
     endif()

@@ -1,46 +1,20 @@
-#include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "DiskFile.h"
+#include "IconResource.h"
 #include "Instance3D.h"
 #include "ModuleResources.h"
 #include "QV3DObject.h"
-#include "ResourceFile.h"
 
 TARN_REGISTER_CLASS(CastMember3D, BasePlugin, CastMember, Renderable, CastMember3D)
 
 namespace {
 
-// The cast-list icon of models, read once from the module's "IDB_3DOBJ" picture (a binary PPM).
-struct ModelIcon {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-
-    ModelIcon()
-    {
-        Pointer<ResourceFile> file = new ResourceFile;
-        file->SetModule(TarnOwnModuleHandle());
-        if (!file->OpenFile("IDB_3DOBJ\nBITMAP", "rb")) return;
-        std::vector<char> bytes(file->GetFileSize());
-        if (bytes.empty() || file->ReadData(bytes.data(), static_cast<unsigned>(bytes.size()), 1) != 1) return;
-        bytes.push_back(0);
-        int w = 0, h = 0, maximum = 0, headerLength = 0;
-        if (std::sscanf(bytes.data(), "P6 %d %d %d%n", &w, &h, &maximum, &headerLength) != 3 || maximum != 255) return;
-        const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h) * 3;
-        if (w <= 0 || h <= 0 || static_cast<size_t>(headerLength) + 1 + size > bytes.size() - 1) return;
-        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data() + headerLength + 1);
-        pixels.assign(data, data + size);
-        width = w;
-        height = h;
-    }
-};
-
-const ModelIcon& GetModelIcon()
+// The cast-list icon of models, read once from the module's "IDB_3DOBJ" picture.
+const IconPicture& GetModelIcon()
 {
-    static const ModelIcon icon;
+    static const IconPicture icon = ReadIconResource(TarnOwnModuleHandle(), "IDB_3DOBJ");
     return icon;
 }
 
@@ -94,9 +68,8 @@ bool CastMember3D::LoadFromFile()
 
 void CastMember3D::DrawIcon(DrawingSurface& surface, const SurfaceRect& rect)
 {
-    const ModelIcon& icon = GetModelIcon();
-    if (icon.pixels.empty()) return;
-    surface.DrawImage(IconImage{icon.width, icon.height, icon.pixels.data()}, rect);
+    const IconPicture& icon = GetModelIcon();
+    if (!icon.IsEmpty()) surface.DrawImage(icon.GetImage(), rect);
 }
 
 void CastMember3D::Render(Pointer<Instance>)
