@@ -165,8 +165,10 @@ struct Stage {
             chdir(SOLVANE_APP_DIR) != 0)
             return;
         const Array<String> names = ListPluginFiles("Plugins/");
-        for (int i = 0; i < names.GetSize(); ++i)
-            GetPluginManager().LoadPluginFile(String("Plugins/") + names[i], kProjectorPluginList);
+        for (int i = 0; i < names.GetSize(); ++i) {
+            if (MayOfferPluginList(String("Plugins/") + names[i], kProjectorPluginList))
+                GetPluginManager().LoadPluginFile(String("Plugins/") + names[i], kProjectorPluginList);
+        }
         GetPluginManager().InitialiseStaticPlugins();
         GetPluginManager().ProcessRedirectInterfaces();
 

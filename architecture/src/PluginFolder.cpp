@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ElfNeeded.h"
+#include "PluginManager.h"
+#include "PluginModule.h"
 
 namespace {
 
@@ -72,4 +74,10 @@ Array<String> ListPluginFiles(const String& folder)
         order.Add(String(names[next].c_str()));
     }
     return order;
+}
+
+bool MayOfferPluginList(const String& path, int listFlags)
+{
+    return ((listFlags & kAuthoringPluginList) && MayDefineDynamicSymbol(path, kAuthoringPluginListFunction)) ||
+           ((listFlags & kProjectorPluginList) && MayDefineDynamicSymbol(path, kProjectorPluginListFunction));
 }

@@ -166,8 +166,10 @@ int main(int argc, char** argv)
     // project records them the same way.
     if (Tarn::LoadLibrary("libQVObject.so") && chdir(app.c_str()) == 0) {
         const Array<String> names = ListPluginFiles("Plugins/");
-        for (int i = 0; i < names.GetSize(); ++i)
-            GetPluginManager().LoadPluginFile(String("Plugins/") + names[i], kProjectorPluginList);
+        for (int i = 0; i < names.GetSize(); ++i) {
+            if (MayOfferPluginList(String("Plugins/") + names[i], kProjectorPluginList))
+                GetPluginManager().LoadPluginFile(String("Plugins/") + names[i], kProjectorPluginList);
+        }
         GetPluginManager().InitialiseStaticPlugins();
         GetPluginManager().ProcessRedirectInterfaces();
         if (GetSharedInterface<Project>("Project")) {

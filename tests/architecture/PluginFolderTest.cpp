@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PluginFolder.h"
+#include "PluginManager.h"
 #include "PluginTestSupport.h"
 
 namespace {
@@ -39,4 +40,26 @@ TEST(PluginFolder, ListsModulesByNameButEachAfterTheModulesItLinksAgainst)
     fs::remove_all(folder);
 
     EXPECT_EQ(ListPluginFiles(folder.c_str()).GetSize(), 0);
+}
+
+TEST(PluginFolder, TellsFromTheFileWhichListsAModuleCanOffer)
+{
+    const std::string garbage = (std::filesystem::temp_directory_path() / ("garbage-" + std::to_string(getpid()))).string();
+    std::ofstream(garbage) << "not a module";
+    const struct {
+        std::string path;
+        int flags;
+        bool offers;
+    } cases[] = {
+        {ModulePath("Donor"), kProjectorPluginList, true},
+        {ModulePath("Donor"), kAuthoringPluginList, false},
+        {ModulePath("ListModule"), kAuthoringPluginList, true},
+        {ModulePath("ListModule"), kAuthoringPluginList | kProjectorPluginList, true},
+        // Linking against a module with a list does not make the list this module's own.
+        {ModulePath("Borrower"), kProjectorPluginList, false},
+        {garbage, kProjectorPluginList, false},
+        {"/nonexistent/module.so", kProjectorPluginList, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MayOfferPluginList(c.path.c_str(), c.flags), c.offers) << c.path << " " << c.flags;
+    std::filesystem::remove(garbage);
 }

@@ -147,6 +147,8 @@ bool SolvaneViewerApp::LoadPlugins()
     const std::filesystem::path current = std::filesystem::current_path(error);
     if (chdir(GetAppPath(""))) return Fail("cannot enter the app folder %s", GetAppPath("").c_str());
     for (int i = 0; i < names.GetSize(); ++i) {
+        // Modules that offer nothing to play a project (the authoring one) are not even loaded.
+        if (!MayOfferPluginList(String("Plugins/") + names[i], kProjectorPluginList)) continue;
         if (!GetPluginManager().LoadPluginFile(String("Plugins/") + names[i], kProjectorPluginList))
             Tarn::GetDebugger()->Print("%s offers no projector plug-ins\n", names[i].c_str());
     }
