@@ -1,11 +1,15 @@
 // Builds the demo project through the engine itself, as an author would in the authoring tool:
-// the core plug-ins are loaded from the app folder, two models made with the COB writer join the
-// cast, and the time line gets their instances with key-framed motion, a light whose colour
-// changes, a mouse-down script that makes the cube grow, and a frame script that loops playback.
+// the core plug-ins are loaded from the app folder, two models made with the COB writer and a
+// chime sound made here join the cast, and the time line gets their instances with key-framed
+// motion, a light whose colour changes, a mouse-down script that makes the cube grow, the sound
+// following the swinging cube, a title whose transparency frame scripts change, and a frame
+// script that loops playback.
 //   MakeDemoProject APP_FOLDER       writes APP_FOLDER/demo.slv
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -71,6 +75,45 @@ CobWriter Pyramid()
                  {{0, 1, 2}, {0, 2, 3}, {3, 2, 4}, {2, 1, 4}, {1, 0, 4}, {0, 3, 4}}, 0.2f, 0.6f, 0.95f);
 }
 
+// A short chime: two bell-like partials dying away, 16-bit mono at 22050 Hz, as a RIFF WAVE file.
+bool WriteChime(const std::string& path)
+{
+    constexpr int kRate = 22050;
+    constexpr int kSamples = kRate * 3 / 2;
+    std::vector<int16_t> samples(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double bell = std::sin(2 * M_PI * 660 * t) * std::exp(-3 * t) + 0.5 * std::sin(2 * M_PI * 1320 * t) * std::exp(-5 * t);
+        samples[i] = static_cast<int16_t>(bell * 12000);
+    }
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    auto put32 = [&](uint32_t v) {
+        const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+        std::fwrite(b, 1, 4, file);
+    };
+    auto put16 = [&](uint16_t v) {
+        const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+        std::fwrite(b, 1, 2, file);
+    };
+    const uint32_t dataBytes = kSamples * 2;
+    std::fwrite("RIFF", 1, 4, file);
+    put32(36 + dataBytes);
+    std::fwrite("WAVEfmt ", 1, 8, file);
+    put32(16);
+    put16(1);  // PCM
+    put16(1);  // mono
+    put32(kRate);
+    put32(kRate * 2);
+    put16(2);
+    put16(16);
+    std::fwrite("data", 1, 4, file);
+    put32(dataBytes);
+    for (int16_t sample : samples) put16(static_cast<uint16_t>(sample));
+    return std::fclose(file) == 0;
+}
+
 template <class I>
 Pointer<I> Create(const char* className)
 {
@@ -108,6 +151,16 @@ bool BuildDemo(const std::string& scratch, const std::string& output)
         std::fprintf(stderr, "MakeDemoProject: cannot write or read the demo models in %s\n", scratch.c_str());
         return false;
     }
+    const std::string chime = scratch + "/Chime.wav";
+    if (!WriteChime(chime)) {
+        std::fprintf(stderr, "MakeDemoProject: cannot write the demo sound in %s\n", scratch.c_str());
+        return false;
+    }
+    Pointer<CastMember> sound = Create<CastMember>("WaveCM");
+    sound->SetFilePath(nullptr, chime.c_str());
+    sound->LoadFromFile();  // without a sound device the member stays silent but is kept
+    GetSharedInterface<CastList>("Cast List")->AddCastMember(sound);
+
     // Lights come first in any frame; a light in front, above and to the right.
     Pointer<Instance> light = AddInstance("Light", "Lamp", nullptr, 1);
     light->SetPropertyValue("TranslateX", "4");
@@ -125,6 +178,9 @@ bool BuildDemo(const std::string& scratch, const std::string& output)
     Key(cube, kLastFrame, "TranslateX", "-2.5");
     Key(cube, kLastFrame, "RotationY", "360");
     cube->SetPropertyValue("MouseDown", "Cube1.ScaleX = 1.6\nCube1.ScaleY = 1.6\nCube1.ScaleZ = 1.6");
+    // The chime rings from wherever the cube is, over and over while it is on stage.
+    cube->SetPropertyValue("Sound", "Chime");
+    cube->SetPropertyValue("SoundLoop", "y");
 
     // The pyramid rises and falls behind it, spinning the other way.
     Pointer<Instance> pyramid = AddInstance("Instance3D", "Pyramid1", "Pyramid", 3);
@@ -134,12 +190,27 @@ bool BuildDemo(const std::string& scratch, const std::string& output)
     Key(pyramid, kLastFrame, "TranslateY", "-1.5");
     Key(pyramid, kLastFrame, "RotationY", "-360");
 
+    // A title above the scene in warm yellow, fading out in steps and back at the loop.
+    Pointer<Instance> title = AddInstance("TextInstance", "Title", nullptr, 4);
+    title->SetPropertyValue("Text", "Solvane");
+    title->SetPropertyValue("TranslateX", "-1.8");
+    title->SetPropertyValue("TranslateY", "2.2");
+    title->SetPropertyValue("Red", "1");
+    title->SetPropertyValue("Green", "0.85");
+    title->SetPropertyValue("Blue", "0.3");
+    for (int step = 1; step <= 5; ++step) {
+        Pointer<Instance> fade = Create<Instance>("FrameScript");
+        fade->InitialiseProperties();
+        fade->SetPropertyValue("ExitFrame", (std::string("Title.Alpha = ") + std::to_string(1.0 - 0.18 * step)).c_str());
+        GetSharedInterface<TimeLine>("Time Line")->AddInstance(fade, 5, step * 10, step * 10);
+    }
+
     // Leaving the last frame goes back to the first. The frame script has the last track, so every
     // other instance has seen the frame change before the jump.
     Pointer<Instance> loop = Create<Instance>("FrameScript");
     loop->InitialiseProperties();
-    loop->SetPropertyValue("ExitFrame", "goto 1");
-    GetSharedInterface<TimeLine>("Time Line")->AddInstance(loop, 4, kLastFrame, kLastFrame);
+    loop->SetPropertyValue("ExitFrame", "Title.Alpha = 1\ngoto 1");
+    GetSharedInterface<TimeLine>("Time Line")->AddInstance(loop, 5, kLastFrame, kLastFrame);
 
     if (!GetSharedInterface<Project>("Project")->SaveProject(nullptr, output.c_str())) {
         std::fprintf(stderr, "MakeDemoProject: cannot save %s\n", output.c_str());
