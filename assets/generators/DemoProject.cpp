@@ -24,6 +24,7 @@
 #include "Project.h"
 #include "SharedObjects.h"
 #include "Tarn.h"
+#include "TarnException.h"
 #include "TimeLine.h"
 
 namespace {
@@ -244,7 +245,12 @@ int main(int argc, char** argv)
         GetPluginManager().InitialiseStaticPlugins();
         GetPluginManager().ProcessRedirectInterfaces();
         if (GetSharedInterface<Project>("Project")) {
-            built = BuildDemo(scratch.string(), (app / "demo.slv").string());
+            try {
+                built = BuildDemo(scratch.string(), (app / "demo.slv").string());
+            } catch (Exception* e) {
+                ExceptionGuard guard(e);
+                std::fprintf(stderr, "MakeDemoProject: %s (are all plug-ins built?)\n", e->GetDescription().c_str());
+            }
         } else {
             std::fprintf(stderr, "MakeDemoProject: no core plug-ins in %s/Plugins\n", app.c_str());
         }
