@@ -44,7 +44,8 @@ CobWriter Solid(const std::string& name, const std::vector<Vec>& vertices,
     object.texCoords = {{0, 0}};
     for (const auto& triangle : triangles) {
         CobFace face;
-        face.corners = {{triangle[0], 0}, {triangle[1], 0}, {triangle[2], 0}};
+        // COB faces run clockwise seen from outside; the triangles here are listed counter-clockwise.
+        face.corners = {{triangle[0], 0}, {triangle[2], 0}, {triangle[1], 0}};
         object.faces.push_back(face);
     }
     CobMaterial material;

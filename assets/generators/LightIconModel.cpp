@@ -20,10 +20,11 @@ Vec Normalised(Vec v, float radius)
     return {v[0] / length * radius, v[1] / length * radius, v[2] / length * radius};
 }
 
+// A face from a triangle listed counter-clockwise seen from outside: COB faces run clockwise.
 CobFace Triangle(int a, int b, int c)
 {
     CobFace face;
-    face.corners = {{a, 0}, {b, 0}, {c, 0}};
+    face.corners = {{a, 0}, {c, 0}, {b, 0}};
     return face;
 }
 
