@@ -38,7 +38,7 @@ class TARN_EXPORT OGLWnd : public QOpenGLWidget, public virtual BaseObject {
 
     // 45 degrees vertical field of view, near 0.1, far 100.
     void SetPerspective(int cx, int cy);
-    // 50 pixels per scene unit, a depth range of cx units either way.
+    // 25 pixels a scene unit, a depth range of cx units either way.
     void SetOrtho(int cx, int cy);
     // The selection name drawn nearest at the client point (x, y), y downward, or -1 for none
     // (also when more was hit than the buffer holds). Callable from any thread, holding the scene

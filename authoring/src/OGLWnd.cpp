@@ -25,7 +25,7 @@ int g_nGlyphUsers = 0;
 constexpr double kFieldOfView = 45.0;
 constexpr double kNearPlane = 0.1;
 constexpr double kFarPlane = 100.0;
-constexpr double kOrthoUnitsPerPixel = 0.02;  // 50 pixels per scene unit
+constexpr double kOrthoUnitsPerPixel = 0.02;  // either way from the centre: 25 pixels a scene unit
 
 // A window shrunk to nothing still gets a usable projection.
 int AtLeastOne(int value) { return value > 0 ? value : 1; }
