@@ -18,7 +18,8 @@ if [ "$mode" = "--viewer" ] && [ -x "$app/SolvaneViewer" ]; then
     exec "$app/SolvaneViewer" "$app/demo.slv"
 fi
 if [ -x "$app/EaselTool" ]; then
-    # Until the demo project is built, the authoring tool starts with a new project.
+    # A project on the command line opens in the camera view; until the demo project is built, the
+    # authoring tool starts with a new project.
     if [ -f "$app/demo.slv" ]; then
         echo "Running: $app/EaselTool $app/demo.slv"
         exec "$app/EaselTool" "$app/demo.slv"

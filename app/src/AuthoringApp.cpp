@@ -5,12 +5,14 @@
 #include <QActionEvent>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QWindow>
 
 #include "AtelierWindow.h"
 #include "MainFrame.h"
 #include "PluginFolder.h"
+#include "Player.h"
 #include "PluginManager.h"
 #include "Project.h"
 #include "SharedObjects.h"
@@ -137,8 +139,27 @@ bool AuthoringApp::OpenProjectFile(const String& path)
         Tarn::GetDebugger()->ErrorOut("Unable to open %s: no loaded plug-in provides the project.\n", path.c_str());
         return false;
     }
-    // The project reports its own failures.
-    return project->OpenProject(Pointer<QVFile>(), path);
+    // The project reports its own failures. Like File > Open, the player then starts at frame 1, so
+    // that every instance shows its values for it.
+    const bool opened = project->OpenProject(Pointer<QVFile>(), path);
+    if (const Pointer<Player> player = GetSharedInterface<Player>("Player")) player->SetFrame(1);
+    return opened;
+}
+
+bool AuthoringApp::ShowCameraView()
+{
+    if (!m_pMainFrame) return false;
+    // The item belongs to a plug-in: it is found by its caption, as the user finds it.
+    for (QAction* popUp : m_pMainFrame->menuBar()->actions()) {
+        if (popUp->text() != "&View" || !popUp->menu()) continue;
+        for (QAction* item : popUp->menu()->actions()) {
+            if (item->text() == "Camera\tCtrl+Q") {
+                item->trigger();
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool AuthoringApp::PreTranslateMessage(QObject* target, QEvent* message)

@@ -21,6 +21,8 @@ class AuthoringApp : public QObject {
     void ExitInstance();
     // Opens a project through the shared "Project"; false when it could not be opened.
     bool OpenProjectFile(const String& path);
+    // Shows the stage in the camera view, as View > Camera does; false without that menu item.
+    bool ShowCameraView();
     // Whether an input message was consumed before reaching any window.
     bool PreTranslateMessage(QObject* target, QEvent* message);
 

@@ -65,7 +65,11 @@ int main(int argc, char** argv)
         app.ExitInstance();
         return 1;
     }
-    if (!projectFile.isEmpty()) app.OpenProjectFile(projectFile.toLocal8Bit().constData());
+    // A project named on the command line opens in the camera view.
+    if (!projectFile.isEmpty()) {
+        app.OpenProjectFile(projectFile.toLocal8Bit().constData());
+        app.ShowCameraView();
+    }
     const int status = application.exec();
     app.ExitInstance();
     return status;

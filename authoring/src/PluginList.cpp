@@ -1,8 +1,12 @@
-// The classes this module offers to the plug-in manager, in the order they reach the redirectors;
-// the module has no projector classes.
+// The classes this module offers to the plug-in manager, in the order they reach the redirectors
+// (and so the order of input handlers in every window); the module has no projector classes.
 #include "PluginModule.h"
 
 SOLVANE_AUTHORING_PLUGIN_LIST(
+    "MDIChildUpdater\n"
+    "ControlMenuHandler\n"
     "AtelierInterfaces\n"
+    "FileMenuHandler\n"
+    "ViewMenuHandler\n"
     "MenuManagerStdImpl\n"
     "AcceleratorManagerStdImpl\n")

@@ -14,21 +14,12 @@
 #include "AtelierWindow.h"
 #include "AuthoringApp.h"
 #include "MainFrame.h"
+#include "Player.h"
 #include "Project.h"
 #include "SplashWnd.h"
 #include "Tarn.h"
 
 namespace {
-
-class PlayHandler : public virtual MenuHandler {
-  public:
-    void OnMenuItem(int itemId) override { m_performed.push_back(itemId); }
-    void* FindInterface(const char* name) const override
-    {
-        return std::strcmp(name, "MenuHandler") ? nullptr : static_cast<MenuHandler*>(const_cast<PlayHandler*>(this));
-    }
-    std::vector<int> m_performed;
-};
 
 QString BarCaptions(const QMainWindow* frame)
 {
@@ -47,7 +38,13 @@ TEST(StartUp, LoadsTheRealPluginsAndHandsTheFirstKeyOnlyToTheSplash)
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->isMaximized());
     EXPECT_STREQ(Tarn::GetDebugger()->GetClass()->GetName(), "DefaultDebugger");
-    EXPECT_EQ(BarCaptions(frame), "&File|&View|I&nsert|&Window|&About...");
+    // The plug-ins' menus: Control and Insert before "&Window", the File items before Exit.
+    EXPECT_EQ(BarCaptions(frame), "&File|&View|&Control|I&nsert|&Window|&About...");
+    QStringList file;
+    for (const QAction* item : frame->menuBar()->actions().first()->menu()->actions())
+        file << (item->isSeparator() ? "-" : item->text());
+    EXPECT_EQ(file.join("|"), "&New\tCtrl+N|&Open\tCtrl+O|&Save\tCtrl+S|Save &As\tCtrl+Shift+S|-|Generate EXE|-|"
+                              "E&xit\tAlt+F4");
 
     SplashWnd* splash = SplashWnd::GetCurrent();
     ASSERT_NE(splash, nullptr);
@@ -56,33 +53,20 @@ TEST(StartUp, LoadsTheRealPluginsAndHandsTheFirstKeyOnlyToTheSplash)
     EXPECT_EQ(splash->GetStatusLine(), "Initialisation completed.\nPress any key to continue...");
     EXPECT_EQ(splash->GetDebuggerLine(), "");
 
-    // What the control menu will do: a pop-up before "&Window", Play with Enter as its shortcut.
-    // The managers are let go of before shut-down unloads their code.
-    Pointer<PlayHandler> handler = new PlayHandler;
-    int play = -1;
-    {
-        const Pointer<MenuManager> menus = GetSharedInterface<MenuManager>("Menu Manager");
-        const Pointer<AcceleratorManager> keys = GetSharedInterface<AcceleratorManager>("KBAccel Manager");
-        ASSERT_TRUE(menus);
-        ASSERT_TRUE(keys);
-        EXPECT_EQ(menus->AddMenuItem(-1, "&Window", "&Control", handler.Get(), true, false, ""), -1);
-        play = menus->AddMenuItem(1, "&Control\n*", "&Play\tEnter", handler.Get(), false, false,
-                                  "Start playing the project\nPlay (Enter)");
-        EXPECT_EQ(play, 102);  // the text module's Insert > Text took 101
-        const AcceleratorEntry enter = {0x03, 0, 0x0D, static_cast<uint16_t>(play)};
-        keys->AddAccelerators(&enter, 1);
-    }
-    EXPECT_EQ(BarCaptions(frame), "&File|&View|I&nsert|&Control|&Window|&About...");
-
+    // Play is the first command; Enter is its shortcut once the splash is gone.
+    const Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>("Player Timer");
+    ASSERT_TRUE(timer);
     QTest::keyClick(frame->windowHandle(), Qt::Key_Return);
     EXPECT_EQ(SplashWnd::GetCurrent(), nullptr);
-    EXPECT_TRUE(handler->m_performed.empty());
-    QTest::keyClick(frame->windowHandle(), Qt::Key_Return);
-    EXPECT_EQ(handler->m_performed, std::vector<int>({1}));
+    EXPECT_FALSE(timer->IsRunning());
     QTest::keyClick(frame->windowHandle(), Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(handler->m_performed.size(), 1u);
+    EXPECT_FALSE(timer->IsRunning());
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Return);
+    EXPECT_TRUE(timer->IsRunning());
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(timer->IsRunning());
 
-    frame->SetStatusPrompt(play);
+    frame->SetStatusPrompt(CMainFrame::kFirstRoutedCommand);
     EXPECT_EQ(frame->GetMessageText(), "Start playing the project");
     EXPECT_TRUE(boxes.Boxes().empty());
 
@@ -90,7 +74,6 @@ TEST(StartUp, LoadsTheRealPluginsAndHandsTheFirstKeyOnlyToTheSplash)
     EXPECT_EQ(GetMainWindow(), nullptr);
     EXPECT_FALSE(GetSharedObjects().GetObject("Menu Manager"));
     EXPECT_FALSE(GetSharedObjects().GetObject("Player Timer"));
-    EXPECT_EQ(handler->GetRefCount(), 1);  // the menu manager let go of it
 }
 
 TEST(StartUp, EveryErrorWhileLoadingIsOneModalBoxShownAsWritten)

@@ -1,0 +1,29 @@
+// The file dialogs and notices of the authoring menus, owned by the main window, and the wait
+// cursor shown while a project is read or written.
+#pragma once
+
+#include <QString>
+
+#include "TarnExport.h"
+
+// A filter given as description and pattern pairs, every part ended by "|" and the whole by a
+// second "|" ("Solvane Projects (*.slv)|*.slv|All Files (*.*)|*.*||"), in Qt's form: one entry a
+// line, the patterns in parentheses; "*.*" becomes "*", which is what it means to the user.
+TARN_EXPORT QString QtFileFilter(const char* filter);
+
+// The chosen path, or empty when the user cancelled. `defaultExtension` is added to a name typed
+// without one; the save dialog asks before replacing an existing file.
+TARN_EXPORT QString AskOpenFileName(const char* filter, const char* defaultExtension);
+TARN_EXPORT QString AskSaveFileName(const char* filter, const char* defaultExtension);
+
+// Tells the user that a command is not there yet.
+TARN_EXPORT void ShowNotAvailable(const char* command, const char* text);
+
+// The wait cursor over the application for the life of the object.
+class TARN_EXPORT WaitCursor {
+  public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};

@@ -1,0 +1,12 @@
+// MDIChildUpdater: repaints every document window whenever the player's frame changes. It keeps
+// no state, so the player may use a new object for every change.
+#pragma once
+
+#include "PluginInterfaces.h"
+#include "TimeLine.h"
+
+class TARN_EXPORT MDIChildUpdater : public virtual BasePlugin, public virtual NotifyFrameChange {
+    TARN_CLASS(MDIChildUpdater)
+  public:
+    void FrameChanged(int oldFrame, int newFrame) override;
+};

@@ -1,0 +1,29 @@
+// ViewMenuHandler: opens the camera, top, front and side views, one window of each, or brings the
+// open one forward. A closed window empties its slot, and the next request makes a new one.
+#pragma once
+
+#include "MenuManager.h"
+#include "PluginInterfaces.h"
+
+class OGLFrame;
+
+class TARN_EXPORT ViewMenuHandler : public virtual StaticInstancePlugin, public virtual MenuHandler {
+    TARN_SINGLE_INSTANCE_CLASS(ViewMenuHandler)
+  public:
+    enum Item { kCamera = 1, kTop = 2, kFront = 3, kSide = 4, kTimeLine = 5, kCastList = 6 };
+
+    ~ViewMenuHandler() override;
+    void Initialise() override;
+    // Windows still open no longer report to this object.
+    void Uninitialise() override;
+    Array<String> GetDependencies() override;
+    void OnMenuItem(int itemId) override;
+
+    // The open window of a scene view item, or null.
+    OGLFrame* GetSceneFrame(int itemId) const;
+
+  private:
+    void ShowSceneView(int itemId);
+
+    OGLFrame* m_pSceneFrames[4] = {};  // Camera, Top, Front, Side; each the owner slot of its frame
+};

@@ -1,0 +1,63 @@
+#include "AtelierDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "AtelierWindow.h"
+
+QString QtFileFilter(const char* filter)
+{
+    const QStringList parts = QString::fromUtf8(filter).split('|');
+    QStringList entries;
+    // Pairs of description and pattern; the empty parts after the last "|" end the list.
+    for (qsizetype i = 0; i + 1 < parts.size() && !parts[i].isEmpty(); i += 2) {
+        QString description = parts[i];
+        QString pattern = parts[i + 1];
+        pattern.replace("*.*", "*");
+        const qsizetype open = description.lastIndexOf('(');
+        if (open >= 0 && description.endsWith(')')) description = description.left(open).trimmed();
+        entries << QString("%1 (%2)").arg(description, pattern.replace(';', ' ').simplified());
+    }
+    return entries.join(";;");
+}
+
+namespace {
+
+QString AskFileName(QFileDialog::AcceptMode mode, const char* filter, const char* defaultExtension)
+{
+    QFileDialog dialog(GetMainWindow());
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilter(QtFileFilter(filter));
+    if (defaultExtension && *defaultExtension) dialog.setDefaultSuffix(defaultExtension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+QString AskOpenFileName(const char* filter, const char* defaultExtension)
+{
+    return AskFileName(QFileDialog::AcceptOpen, filter, defaultExtension);
+}
+
+QString AskSaveFileName(const char* filter, const char* defaultExtension)
+{
+    return AskFileName(QFileDialog::AcceptSave, filter, defaultExtension);
+}
+
+void ShowNotAvailable(const char* command, const char* text)
+{
+    QMessageBox::information(GetMainWindow(), QString::fromUtf8(command), QString::fromUtf8(text));
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,97 @@
+#include "ControlMenuHandler.h"
+
+#include <iterator>
+
+#include "MenuRegistration.h"
+#include "Player.h"
+#include "SharedObjects.h"
+#include "TimeLine.h"
+#include "VirtualKeys.h"
+
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(ControlMenuHandler, MenuHandler, ControlMenuHandler, StaticInstancePlugin,
+                                    BasePlugin)
+
+namespace {
+
+constexpr const char* kControlMenu = "&Control\n*";
+constexpr uint8_t kPlainKey = kAccelVirtualKey | kAccelNoInvert;
+
+const MenuItemSpec kItems[] = {
+    {-1, "&Window", "&Control", true, false, "", 0, 0},
+    {ControlMenuHandler::kPlay, kControlMenu, "&Play\tEnter", false, false, "Start playing the project\nPlay (Enter)",
+     kPlainKey, kVkReturn},
+    {ControlMenuHandler::kStop, kControlMenu, "&Stop\tEsc", false, false, "Stop the playing\nStop (Esc)", kPlainKey,
+     kVkEscape},
+    {-1, kControlMenu, "", false, true, "", 0, 0},
+    {ControlMenuHandler::kRewind, kControlMenu, "&Rewind\tBackspace", false, false,
+     "Rewind to the beginning of the project\nRewind (Backspace)", kPlainKey, kVkBack},
+};
+
+Pointer<PlayerTimer> GetTimer()
+{
+    return GetSharedInterface<PlayerTimer>("Player Timer");
+}
+
+}  // namespace
+
+void ControlMenuHandler::Initialise()
+{
+    RegisterMenuItems(this, kItems, static_cast<int>(std::size(kItems)));
+}
+
+Array<String> ControlMenuHandler::GetDependencies()
+{
+    Array<String> names;
+    names.Add("MenuManager");
+    names.Add("AcceleratorManager");
+    names.Add("Player");
+    return names;
+}
+
+void ControlMenuHandler::UpdateMenuItem(int itemId, Pointer<MenuItemState> state)
+{
+    if (!state) return;
+    const Pointer<PlayerTimer> timer = GetTimer();
+    const bool running = timer && timer->IsRunning();
+    switch (itemId) {
+        case kPlay:
+            state->Enable(!running);
+            state->SetCheck(running);
+            break;
+        case kStop:
+            state->Enable(running);
+            state->SetCheck(!running);
+            break;
+        case kRewind:
+            state->Enable(true);
+            state->SetCheck(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void ControlMenuHandler::OnMenuItem(int itemId)
+{
+    const Pointer<PlayerTimer> timer = GetTimer();
+    switch (itemId) {
+        case kPlay:
+            if (const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line"))
+                timeLine->RemoveEmptyTracks();
+            if (timer) timer->Start();
+            break;
+        case kStop:
+            if (timer) timer->Stop();
+            break;
+        case kRewind: {
+            // Rewinding while playing plays on from frame 1.
+            const bool wasRunning = timer && timer->IsRunning();
+            if (wasRunning) timer->Stop();
+            if (const Pointer<Player> player = GetSharedInterface<Player>("Player")) player->SetFrame(1);
+            if (wasRunning) timer->Start();
+            break;
+        }
+        default:
+            break;
+    }
+}

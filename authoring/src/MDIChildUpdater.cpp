@@ -1,0 +1,10 @@
+#include "MDIChildUpdater.h"
+
+#include "MDIChildWnd.h"
+
+TARN_REGISTER_CLASS(MDIChildUpdater, BasePlugin, MDIChildUpdater, NotifyFrameChange)
+
+void MDIChildUpdater::FrameChanged(int, int)
+{
+    UpdateAllMDIChildWindows();
+}

@@ -1,0 +1,130 @@
+#include "ViewMenuHandler.h"
+
+#include <QMdiArea>
+
+#include <iterator>
+
+#include "AtelierDialogs.h"
+#include "AtelierWindow.h"
+#include "MenuRegistration.h"
+#include "OGLFrame.h"
+#include "VirtualKeys.h"
+
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(ViewMenuHandler, MenuHandler, ViewMenuHandler, StaticInstancePlugin, BasePlugin)
+
+namespace {
+
+constexpr const char* kViewMenu = "&View\n*";
+constexpr const char* kOrthographicMenu = "&View\nOrthographic\n*";
+constexpr uint8_t kCtrlKey = kAccelVirtualKey | kAccelNoInvert | kAccelControl;
+
+const MenuItemSpec kItems[] = {
+    {-1, "", "&View", true, false, "", 0, 0},
+    {-1, kViewMenu, "", false, true, "", 0, 0},
+    {ViewMenuHandler::kCamera, kViewMenu, "Camera\tCtrl+Q", false, false, "Open the Camera view\nCamera View", kCtrlKey,
+     'Q'},
+    {-1, kViewMenu, "Orthographic", true, false, "", 0, 0},
+    {ViewMenuHandler::kTop, kOrthographicMenu, "Top\tCtrl+W", false, false, "Open the Top view\nTop View", kCtrlKey,
+     'W'},
+    {ViewMenuHandler::kFront, kOrthographicMenu, "Front\tCtrl+E", false, false, "Open the Front view\nFront View",
+     kCtrlKey, 'E'},
+    {ViewMenuHandler::kSide, kOrthographicMenu, "Side\tCtrl+R", false, false, "Open the Side view\nSide View", kCtrlKey,
+     'R'},
+    {-1, kViewMenu, "", false, true, "", 0, 0},
+    {ViewMenuHandler::kTimeLine, kViewMenu, "Time Line\tCtrl+T", false, false, "Open the Time Line window\nTime Line",
+     kCtrlKey, 'T'},
+    {ViewMenuHandler::kCastList, kViewMenu, "Cast List\tCtrl+L", false, false, "Open the Cast List window\nCast List",
+     kCtrlKey, 'L'},
+};
+
+struct SceneViewKind {
+    const char* title;
+    const char* viewClass;
+};
+
+// By item id, from kCamera.
+const SceneViewKind kSceneViews[] = {
+    {"Camera", "CameraView"},
+    {"Top", "TopView"},
+    {"Front", "FrontView"},
+    {"Side", "SideView"},
+};
+
+// The size a new view window starts with.
+constexpr int kInitialWidth = 480;
+constexpr int kInitialHeight = 400;
+
+}  // namespace
+
+ViewMenuHandler::~ViewMenuHandler()
+{
+    Uninitialise();
+}
+
+void ViewMenuHandler::Initialise()
+{
+    RegisterMenuItems(this, kItems, static_cast<int>(std::size(kItems)));
+}
+
+void ViewMenuHandler::Uninitialise()
+{
+    for (OGLFrame*& frame : m_pSceneFrames) {
+        if (frame) frame->SetOwnerSlot(nullptr);
+        frame = nullptr;
+    }
+}
+
+Array<String> ViewMenuHandler::GetDependencies()
+{
+    Array<String> names;
+    names.Add("MenuManager");
+    names.Add("AcceleratorManager");
+    return names;
+}
+
+void ViewMenuHandler::OnMenuItem(int itemId)
+{
+    switch (itemId) {
+        case kCamera:
+        case kTop:
+        case kFront:
+        case kSide:
+            ShowSceneView(itemId);
+            break;
+        case kTimeLine:
+            ShowNotAvailable("Time Line", "The Time Line window is not available yet in this version.");
+            break;
+        case kCastList:
+            ShowNotAvailable("Cast List", "The Cast List window is not available yet in this version.");
+            break;
+        default:
+            break;
+    }
+}
+
+OGLFrame* ViewMenuHandler::GetSceneFrame(int itemId) const
+{
+    return itemId >= kCamera && itemId <= kSide ? m_pSceneFrames[itemId - kCamera] : nullptr;
+}
+
+void ViewMenuHandler::ShowSceneView(int itemId)
+{
+    QMainWindow* window = GetMainWindow();
+    QMdiArea* area = window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
+    if (!area) return;
+    OGLFrame*& slot = m_pSceneFrames[itemId - kCamera];
+    if (!slot) {
+        const WaitCursor wait;
+        const SceneViewKind& kind = kSceneViews[itemId - kCamera];
+        OGLFrame* frame = new OGLFrame(&slot);
+        slot = frame;
+        area->addSubWindow(frame);
+        frame->setWindowTitle(kind.title);
+        frame->resize(kInitialWidth, kInitialHeight);
+        frame->SetOGLWndClass(kind.viewClass);
+        frame->showNormal();
+    }
+    area->setActiveSubWindow(slot);
+    slot->raise();
+    slot->repaint();
+}

@@ -1,0 +1,223 @@
+// The authoring program with every real plug-in, worked the way a user works it: a project of two
+// models opens, the four views come up from their shortcuts and each shows the stage from its
+// side, Enter plays, a click on a model runs its mouse-down script, Escape stops, Backspace
+// rewinds, Save As writes a copy, and the copy opened again after New shows the same stage.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QOpenGLWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdlib>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "AuthoringApp.h"
+#include "MainFrame.h"
+#include "MenuManager.h"
+#include "Player.h"
+#include "Project.h"
+#include "SharedObjects.h"
+#include "SplashWnd.h"
+#include "TimeLine.h"
+
+namespace {
+
+// Where a colour lies in a picture: the centre of the warm (cube) or cool (pyramid) pixels.
+struct Spot {
+    int count = 0;
+    double x = 0;
+    double y = 0;
+};
+
+Spot Find(const QImage& picture, bool warm)
+{
+    Spot spot;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            const bool lit = c.red() + c.green() + c.blue() > 60;
+            if (!lit || (warm ? c.red() <= c.blue() + 30 : c.blue() <= c.red() + 30)) continue;
+            ++spot.count;
+            spot.x += x;
+            spot.y += y;
+        }
+    }
+    if (spot.count) {
+        spot.x /= spot.count;
+        spot.y /= spot.count;
+    }
+    return spot;
+}
+
+class Easel {
+  public:
+    Easel() : m_app(String(std::getenv("SOLVANE_APP_DIR")) + "/") {}
+    ~Easel() { m_app.ExitInstance(); }
+
+    bool Start()
+    {
+        if (!m_app.InitInstance()) return false;
+        Key(Qt::Key_Space);  // only hides the splash
+        return SplashWnd::GetCurrent() == nullptr;
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(Frame()->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+    }
+    CMainFrame* Frame() const { return m_app.GetMainFrame(); }
+    AuthoringApp& App() { return m_app; }
+    // The view of the window titled `title`, drawn now.
+    QOpenGLWidget* View(const char* title) const
+    {
+        for (QMdiSubWindow* window : Frame()->GetMdiArea()->subWindowList()) {
+            if (window->windowTitle() == title) return window->findChild<QOpenGLWidget*>();
+        }
+        return nullptr;
+    }
+    QImage Picture(const char* title) const
+    {
+        QOpenGLWidget* view = View(title);
+        return view ? view->grabFramebuffer() : QImage();
+    }
+    // Enabled and ticked, as the Control menu would show them now.
+    std::pair<bool, bool> ItemState(const char* text) const
+    {
+        for (QAction* popUp : Frame()->menuBar()->actions()) {
+            if (popUp->text() != "&Control") continue;
+            Frame()->OnInitMenuPopup(popUp->menu());
+            for (QAction* item : popUp->menu()->actions()) {
+                if (item->text() == text) return {item->isEnabled(), item->isChecked()};
+            }
+        }
+        return {false, false};
+    }
+
+  private:
+    AuthoringApp m_app;
+};
+
+// Answers the next file dialog with `path`.
+class FileDialogAnswer {
+  public:
+    explicit FileDialogAnswer(const QString& path)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || m_done) return;
+            m_done = true;
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        m_timer.start(10);
+    }
+
+  private:
+    QTimer m_timer;
+    bool m_done = false;
+};
+
+std::string OutputPath(const char* name)
+{
+    return std::string(std::getenv("SOLVANE_TEST_OUTPUT") ? std::getenv("SOLVANE_TEST_OUTPUT") : ".") + "/" + name;
+}
+
+TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    ModalBoxCloser boxes;
+    QTemporaryDir folder;
+    const String original = VIEWS_STAGE;
+    const QString copy = folder.filePath("copy of stage.slv");
+    QImage before;  // the camera at frame 1 after the click, before saving
+    {
+        Easel easel;
+        ASSERT_TRUE(easel.Start());
+        // What the program does with a project on its command line.
+        ASSERT_TRUE(easel.App().OpenProjectFile(original));
+        ASSERT_TRUE(easel.App().ShowCameraView());
+        for (int key : {Qt::Key_Q, Qt::Key_W, Qt::Key_E, Qt::Key_R}) easel.Key(key, Qt::ControlModifier);
+        ASSERT_EQ(easel.Frame()->GetMdiArea()->subWindowList().size(), 4);
+
+        // Each view shows the stage from its side: where the warm cube is against the cool pyramid.
+        struct Side {
+            const char* title;
+            bool cubeLeft;   // the cube left of the pyramid, or else right of it
+            bool cubeLower;  // the cube below the pyramid (the top view looks down, -z up)
+        };
+        const Side sides[] = {{"Camera", true, false}, {"Front", true, false}, {"Side", true, false},
+                              {"Top", true, true}};
+        for (const Side& side : sides) {
+            const QImage picture = easel.Picture(side.title);
+            picture.save(QString::fromStdString(OutputPath((std::string("views-") + side.title + ".png").c_str())));
+            const Spot cube = Find(picture, true);
+            const Spot pyramid = Find(picture, false);
+            ASSERT_GT(cube.count, 50) << side.title;
+            ASSERT_GT(pyramid.count, 50) << side.title;
+            if (std::string(side.title) == "Top") {
+                EXPECT_GT(cube.y, pyramid.y + 20) << side.title;
+            } else {
+                EXPECT_LT(cube.x, pyramid.x - 20) << side.title;
+            }
+        }
+
+        // Enter plays: the pyramid rises; Play is ticked and greyed, Stop enabled.
+        const QImage still = easel.Picture("Front");
+        const Pointer<Player> player = GetSharedInterface<Player>("Player");
+        easel.Key(Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player->GetCurrentFrame() > 20; }));
+        EXPECT_NE(easel.Picture("Front"), still);
+        EXPECT_EQ(easel.ItemState("&Play\tEnter"), std::make_pair(false, true));
+        EXPECT_EQ(easel.ItemState("&Stop\tEsc"), std::make_pair(true, false));
+
+        // A click on the cube while playing runs its mouse-down script: the cube grows.
+        QOpenGLWidget* camera = easel.View("Camera");
+        const Spot cube = Find(easel.Picture("Camera"), true);
+        QTest::mouseClick(camera, Qt::LeftButton, Qt::NoModifier, QPoint(int(cube.x), int(cube.y)));
+        QTest::qWait(100);
+        EXPECT_GT(Find(easel.Picture("Camera"), true).count, cube.count * 3 / 2);
+
+        // Escape stops, the menu follows; Backspace rewinds to frame 1.
+        easel.Key(Qt::Key_Escape);
+        const int stoppedAt = player->GetCurrentFrame();
+        QTest::qWait(100);
+        EXPECT_EQ(player->GetCurrentFrame(), stoppedAt);
+        EXPECT_EQ(easel.ItemState("&Play\tEnter"), std::make_pair(true, false));
+        EXPECT_EQ(easel.ItemState("&Stop\tEsc"), std::make_pair(false, true));
+        easel.Key(Qt::Key_Backspace);
+        EXPECT_EQ(player->GetCurrentFrame(), 1);
+        before = easel.Picture("Camera");
+        EXPECT_GT(Find(before, true).count, cube.count * 3 / 2);  // the grown cube
+
+        {
+            const FileDialogAnswer answer(copy);
+            easel.Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        EXPECT_STREQ(GetSharedInterface<Project>("Project")->GetProjectPath(), copy.toUtf8().constData());
+        EXPECT_TRUE(QFile::exists(copy));
+
+        // A new project shows an empty stage; the saved copy opened again shows the same one.
+        easel.Key(Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(Find(easel.Picture("Camera"), true).count, 0);
+        {
+            const FileDialogAnswer answer(copy);
+            easel.Key(Qt::Key_O, Qt::ControlModifier);
+        }
+        EXPECT_EQ(player->GetCurrentFrame(), 1);
+        const QImage after = easel.Picture("Camera");
+        after.save(QString::fromStdString(OutputPath("views-Camera-again.png")));
+        EXPECT_EQ(after, before);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+}  // namespace
