@@ -113,7 +113,9 @@ class SceneViews : public testing::Test {
         frame->SetOGLWndClass(viewClass);
         frame->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
-        if (frame->GetView()) EXPECT_TRUE(QTest::qWaitFor([frame] { return frame->GetView()->isValid(); }));
+        if (frame->GetView()) {
+            EXPECT_TRUE(QTest::qWaitFor([frame] { return frame->GetView()->isValid(); }));
+        }
         return frame;
     }
     static SceneViewBase* ViewOf(OGLFrame* frame) { return static_cast<SceneViewBase*>(frame->GetView()); }

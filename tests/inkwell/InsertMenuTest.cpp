@@ -23,7 +23,7 @@ TEST(InsertMenu, TextSitsInAnInsertMenuBeforeWindowAndInsertsAText)
     GetPluginManager().InitialiseStaticPlugins();
     GetPluginManager().ProcessRedirectInterfaces();
 
-    EXPECT_EQ(Captions(window->menuBar()), "&File|&View|I&nsert|&Window|&About...");
+    EXPECT_EQ(Captions(window->menuBar()), "&File|&View|&Control|I&nsert|&Window|&About...");
     QMenu* insert = PopUp(window->menuBar(), "I&nsert");
     ASSERT_NE(insert, nullptr);
     ASSERT_EQ(Captions(insert), "Text");
