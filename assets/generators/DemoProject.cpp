@@ -31,40 +31,10 @@ namespace {
 
 constexpr int kLastFrame = 60;
 
-using Vec = std::array<float, 3>;
-
-// A closed solid of triangles in one colour; `corners` index `vertices`.
-CobWriter Solid(const std::string& name, const std::vector<Vec>& vertices,
-                const std::vector<std::array<int, 3>>& triangles, float red, float green, float blue)
-{
-    CobPolygonObject object;
-    object.id = 1;
-    object.name = name;
-    object.vertices = vertices;
-    object.texCoords = {{0, 0}};
-    for (const auto& triangle : triangles) {
-        CobFace face;
-        // COB faces run clockwise seen from outside; the triangles here are listed counter-clockwise.
-        face.corners = {{triangle[0], 0}, {triangle[2], 0}, {triangle[1], 0}};
-        object.faces.push_back(face);
-    }
-    CobMaterial material;
-    material.id = 2;
-    material.parentId = 1;
-    material.red = red;
-    material.green = green;
-    material.blue = blue;
-    CobWriter writer;
-    writer.AddPolygonObject(object);
-    writer.AddMaterial(material);
-    writer.AddEnd();
-    return writer;
-}
-
 CobWriter Cube()
 {
     const float s = 1.0f;
-    return Solid("Cube",
+    return SolidModel("Cube",
                  {{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s}, {-s, -s, s}, {s, -s, s}, {s, s, s}, {-s, s, s}},
                  {{4, 5, 6}, {4, 6, 7}, {1, 0, 3}, {1, 3, 2}, {5, 1, 2}, {5, 2, 6},
                   {0, 4, 7}, {0, 7, 3}, {7, 6, 2}, {7, 2, 3}, {0, 1, 5}, {0, 5, 4}},
@@ -73,7 +43,7 @@ CobWriter Cube()
 
 CobWriter Pyramid()
 {
-    return Solid("Pyramid", {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}, {0, 1.2f, 0}},
+    return SolidModel("Pyramid", {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}, {0, 1.2f, 0}},
                  {{0, 1, 2}, {0, 2, 3}, {3, 2, 4}, {2, 1, 4}, {1, 0, 4}, {0, 3, 4}}, 0.2f, 0.6f, 0.95f);
 }
 

@@ -126,3 +126,29 @@ bool CobWriter::Save(const std::string& path) const
     const bool written = std::fwrite(m_bytes.data(), 1, m_bytes.size(), file) == m_bytes.size();
     return std::fclose(file) == 0 && written;
 }
+
+CobWriter SolidModel(const std::string& name, const std::vector<std::array<float, 3>>& vertices,
+                     const std::vector<std::array<int, 3>>& triangles, float red, float green, float blue)
+{
+    CobPolygonObject object;
+    object.id = 1;
+    object.name = name;
+    object.vertices = vertices;
+    object.texCoords = {{0, 0}};
+    for (const auto& triangle : triangles) {
+        CobFace face;
+        face.corners = {{triangle[0], 0}, {triangle[2], 0}, {triangle[1], 0}};
+        object.faces.push_back(face);
+    }
+    CobMaterial material;
+    material.id = 2;
+    material.parentId = 1;
+    material.red = red;
+    material.green = green;
+    material.blue = blue;
+    CobWriter writer;
+    writer.AddPolygonObject(object);
+    writer.AddMaterial(material);
+    writer.AddEnd();
+    return writer;
+}

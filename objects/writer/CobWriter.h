@@ -82,6 +82,12 @@ class CobWriter {
     std::vector<unsigned char> m_bytes;
 };
 
+// A whole file of one closed solid in one colour: `triangles` index `vertices` and are listed
+// counter-clockwise seen from outside; they are written clockwise, as COB faces run, so the reader
+// gives them outward normals. The demo models and test stages are made this way.
+CobWriter SolidModel(const std::string& name, const std::vector<std::array<float, 3>>& vertices,
+                     const std::vector<std::array<int, 3>>& triangles, float red, float green, float blue);
+
 // Appends little-endian fields to a chunk's data.
 class CobData {
   public:

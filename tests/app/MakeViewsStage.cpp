@@ -24,38 +24,10 @@
 
 namespace {
 
-using Vec = std::array<float, 3>;
-
-CobWriter Solid(const std::string& name, const std::vector<Vec>& vertices,
-                const std::vector<std::array<int, 3>>& triangles, float red, float green, float blue)
-{
-    CobPolygonObject object;
-    object.id = 1;
-    object.name = name;
-    object.vertices = vertices;
-    object.texCoords = {{0, 0}};
-    for (const auto& triangle : triangles) {
-        CobFace face;
-        face.corners = {{triangle[0], 0}, {triangle[1], 0}, {triangle[2], 0}};
-        object.faces.push_back(face);
-    }
-    CobMaterial material;
-    material.id = 2;
-    material.parentId = 1;
-    material.red = red;
-    material.green = green;
-    material.blue = blue;
-    CobWriter writer;
-    writer.AddPolygonObject(object);
-    writer.AddMaterial(material);
-    writer.AddEnd();
-    return writer;
-}
-
 // A warm cube and a cool pyramid, told apart in any picture by their colours.
 CobWriter Cube()
 {
-    return Solid("Cube",
+    return SolidModel("Cube",
                  {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
                  {{4, 5, 6}, {4, 6, 7}, {1, 0, 3}, {1, 3, 2}, {5, 1, 2}, {5, 2, 6},
                   {0, 4, 7}, {0, 7, 3}, {7, 6, 2}, {7, 2, 3}, {0, 1, 5}, {0, 5, 4}},
@@ -64,7 +36,7 @@ CobWriter Cube()
 
 CobWriter Pyramid()
 {
-    return Solid("Pyramid", {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}, {0, 1, 0}},
+    return SolidModel("Pyramid", {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}, {0, 1, 0}},
                  {{0, 1, 2}, {0, 2, 3}, {3, 2, 4}, {2, 1, 4}, {1, 0, 4}, {0, 3, 4}}, 0.1f, 0.5f, 1.0f);
 }
 
