@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "IconPicture.h"
+
 namespace {
 
-constexpr int kWidth = 55;
-constexpr int kHeight = 41;
-using Colour = std::array<unsigned char, 3>;
+using icon::Colour;
+using icon::kHeight;
+using icon::kWidth;
 
 // Whether (x, y) lies inside the convex quadrilateral a-b-c-d (corners in order).
 bool Inside(const std::array<std::array<float, 2>, 4>& quad, float x, float y)
@@ -27,11 +29,7 @@ bool Inside(const std::array<std::array<float, 2>, 4>& quad, float x, float y)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.ppm\n", argv[0]);
-        return 2;
-    }
-    std::vector<Colour> pixels(kWidth * kHeight, Colour{212, 208, 200});
+    std::vector<Colour> pixels = icon::BlankPicture();
     // The cube seen from above and to the right: top, front and side faces in three shades.
     const std::array<std::array<float, 2>, 4> top = {{{14, 11}, {32, 5}, {44, 11}, {26, 17}}};
     const std::array<std::array<float, 2>, 4> front = {{{14, 11}, {26, 17}, {26, 36}, {14, 30}}};
@@ -45,12 +43,5 @@ int main(int argc, char** argv)
             if (Inside(side, cx, cy)) pixel = {30, 70, 140};
         }
     }
-    FILE* out = std::fopen(argv[1], "wb");
-    if (!out) {
-        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
-        return 1;
-    }
-    std::fprintf(out, "P6\n%d %d\n255\n", kWidth, kHeight);
-    const bool written = std::fwrite(pixels.data(), 3, pixels.size(), out) == pixels.size();
-    return std::fclose(out) == 0 && written ? 0 : 1;
+    return icon::WritePicture(argc, argv, pixels);
 }

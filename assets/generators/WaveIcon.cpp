@@ -5,21 +5,19 @@
 #include <cstdio>
 #include <vector>
 
+#include "IconPicture.h"
+
 namespace {
 
-constexpr int kWidth = 55;
-constexpr int kHeight = 41;
-using Colour = std::array<unsigned char, 3>;
+using icon::Colour;
+using icon::kHeight;
+using icon::kWidth;
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.ppm\n", argv[0]);
-        return 2;
-    }
-    std::vector<Colour> pixels(kWidth * kHeight, Colour{212, 208, 200});
+    std::vector<Colour> pixels = icon::BlankPicture();
     const float centreY = kHeight / 2.0f;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
@@ -39,12 +37,5 @@ int main(int argc, char** argv)
             }
         }
     }
-    FILE* out = std::fopen(argv[1], "wb");
-    if (!out) {
-        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
-        return 1;
-    }
-    std::fprintf(out, "P6\n%d %d\n255\n", kWidth, kHeight);
-    const bool written = std::fwrite(pixels.data(), 3, pixels.size(), out) == pixels.size();
-    return std::fclose(out) == 0 && written ? 0 : 1;
+    return icon::WritePicture(argc, argv, pixels);
 }
