@@ -1,4 +1,5 @@
 #include "CHostwin.h"
+#include "PaintFrame.h"
 
 #include <GL/gl.h>
 
@@ -354,16 +355,9 @@ void CHostwin::Paint()
 {
     if (!m_hWnd || (SDL_GetWindowFlags(m_hWnd) & SDL_WINDOW_HIDDEN)) return;
     MakeCurrent();
-    Pointer<WindowListener> listener = m_pWindowListener;
-    if (listener) {
-        listener->OnPaint();
-    } else {
-        glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glPopAttrib();
-    }
+    // The listener is held for the paint: it may replace itself while drawing.
+    const Pointer<WindowListener> listener = m_pWindowListener;
+    PaintFrame(listener);
     SDL_GL_SwapWindow(m_hWnd);
     ReleaseCurrent();
 }

@@ -1,4 +1,5 @@
 #include "COffscreenHost.h"
+#include "PaintFrame.h"
 
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -297,16 +298,9 @@ void COffscreenHost::Paint()
 {
     if (m_context == EGL_NO_CONTEXT) return;
     MakeCurrent();
-    Pointer<WindowListener> listener = m_pWindowListener;
-    if (listener) {
-        listener->OnPaint();
-    } else {
-        glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glPopAttrib();
-    }
+    // The listener is held for the paint: it may replace itself while drawing.
+    const Pointer<WindowListener> listener = m_pWindowListener;
+    PaintFrame(listener);
     KeepFrame();
     ReleaseCurrent();
 }
