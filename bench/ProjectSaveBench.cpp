@@ -38,7 +38,8 @@ class BenchMember : public virtual BasePlugin, public virtual CastMember {
 
 TARN_REGISTER_CLASS(BenchMember, BenchMember, BasePlugin, CastMember)
 
-const std::filesystem::path kFolder = std::filesystem::temp_directory_path() / ("solvane-bench-" + std::to_string(getpid()));
+const std::filesystem::path kFolder =
+    std::filesystem::temp_directory_path() / ("solvane-bench-" + std::to_string(getpid()));
 
 struct Setup {
     Setup()

@@ -96,9 +96,8 @@ class BaselinePainter : public virtual WindowListener {
   public:
     void* FindInterface(const char* name) const override
     {
-        return std::string(name) == "WindowListener"
-                   ? static_cast<WindowListener*>(const_cast<BaselinePainter*>(this))
-                   : nullptr;
+        return std::string(name) == "WindowListener" ? static_cast<WindowListener*>(const_cast<BaselinePainter*>(this))
+                                                     : nullptr;
     }
     void OnInit() override {}
     void OnSize(int, int) override {}
@@ -270,8 +269,9 @@ BENCHMARK(ImmediateModeBaseline)->Iterations(kFrames)->Unit(benchmark::kMillisec
 // The viewer's own report of its first frame of the demo, rendered offscreen.
 void ReportFirstFrame()
 {
-    const std::string command = std::string(SOLVANE_APP_DIR "/SolvaneViewer --frames 1-1 --output /tmp/solvane-first-") +
-                                std::to_string(getpid()) + " " SOLVANE_APP_DIR "/demo.slv 2>&1";
+    const std::string command =
+        std::string(SOLVANE_APP_DIR "/SolvaneViewer --frames 1-1 --output /tmp/solvane-first-") +
+        std::to_string(getpid()) + " " SOLVANE_APP_DIR "/demo.slv 2>&1";
     FILE* viewer = popen(command.c_str(), "r");
     if (!viewer) return;
     char line[512];
@@ -289,9 +289,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (g_engineFps > 0 && g_baselineFps > 0) {
-        std::printf("Engine %.1f frames/s, immediate-mode baseline %.1f frames/s: the engine takes %.2fx the "
-                    "baseline's time per frame (target: within 1.30x)\n",
-                    g_engineFps, g_baselineFps, g_baselineFps / g_engineFps);
+        std::printf(
+            "Engine %.1f frames/s, immediate-mode baseline %.1f frames/s: the engine takes %.2fx the "
+            "baseline's time per frame (target: within 1.30x)\n",
+            g_engineFps, g_baselineFps, g_baselineFps / g_engineFps);
         std::fflush(stdout);
     }
     ReportFirstFrame();

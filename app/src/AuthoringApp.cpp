@@ -11,8 +11,8 @@
 
 #include "AtelierWindow.h"
 #include "MainFrame.h"
-#include "PluginFolder.h"
 #include "Player.h"
+#include "PluginFolder.h"
 #include "PluginManager.h"
 #include "Project.h"
 #include "SharedObjects.h"

@@ -34,17 +34,27 @@ constexpr int kLastFrame = 60;
 CobWriter Cube()
 {
     const float s = 1.0f;
-    return SolidModel("Cube",
-                 {{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s}, {-s, -s, s}, {s, -s, s}, {s, s, s}, {-s, s, s}},
-                 {{4, 5, 6}, {4, 6, 7}, {1, 0, 3}, {1, 3, 2}, {5, 1, 2}, {5, 2, 6},
-                  {0, 4, 7}, {0, 7, 3}, {7, 6, 2}, {7, 2, 3}, {0, 1, 5}, {0, 5, 4}},
-                 0.9f, 0.55f, 0.15f);
+    return SolidModel(
+        "Cube", {{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s}, {-s, -s, s}, {s, -s, s}, {s, s, s}, {-s, s, s}},
+        {{4, 5, 6},
+         {4, 6, 7},
+         {1, 0, 3},
+         {1, 3, 2},
+         {5, 1, 2},
+         {5, 2, 6},
+         {0, 4, 7},
+         {0, 7, 3},
+         {7, 6, 2},
+         {7, 2, 3},
+         {0, 1, 5},
+         {0, 5, 4}},
+        0.9f, 0.55f, 0.15f);
 }
 
 CobWriter Pyramid()
 {
     return SolidModel("Pyramid", {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}, {0, 1.2f, 0}},
-                 {{0, 1, 2}, {0, 2, 3}, {3, 2, 4}, {2, 1, 4}, {1, 0, 4}, {0, 3, 4}}, 0.2f, 0.6f, 0.95f);
+                      {{0, 1, 2}, {0, 2, 3}, {3, 2, 4}, {2, 1, 4}, {1, 0, 4}, {0, 3, 4}}, 0.2f, 0.6f, 0.95f);
 }
 
 // A short chime: two bell-like partials dying away, 16-bit mono at 22050 Hz, as a RIFF WAVE file.
@@ -55,7 +65,8 @@ bool WriteChime(const std::string& path)
     std::vector<int16_t> samples(kSamples);
     for (int i = 0; i < kSamples; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double bell = std::sin(2 * M_PI * 660 * t) * std::exp(-3 * t) + 0.5 * std::sin(2 * M_PI * 1320 * t) * std::exp(-5 * t);
+        const double bell =
+            std::sin(2 * M_PI * 660 * t) * std::exp(-3 * t) + 0.5 * std::sin(2 * M_PI * 1320 * t) * std::exp(-5 * t);
         samples[i] = static_cast<int16_t>(bell * 12000);
     }
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -173,7 +184,8 @@ bool BuildDemo(const std::string& scratch, const std::string& output)
     for (int step = 1; step <= 5; ++step) {
         Pointer<Instance> fade = Create<Instance>("FrameScript");
         fade->InitialiseProperties();
-        fade->SetPropertyValue("ExitFrame", (std::string("Title.Alpha = ") + std::to_string(1.0 - 0.18 * step)).c_str());
+        fade->SetPropertyValue("ExitFrame",
+                               (std::string("Title.Alpha = ") + std::to_string(1.0 - 0.18 * step)).c_str());
         GetSharedInterface<TimeLine>("Time Line")->AddInstance(fade, 5, step * 10, step * 10);
     }
 
@@ -201,7 +213,8 @@ int main(int argc, char** argv)
     }
     Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
     const std::filesystem::path app = std::filesystem::absolute(argv[1]);
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("solvane-demo-" + std::to_string(getpid()));
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("solvane-demo-" + std::to_string(getpid()));
     std::filesystem::create_directories(scratch);
 
     bool built = false;
@@ -226,7 +239,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "MakeDemoProject: no core plug-ins in %s/Plugins\n", app.c_str());
         }
     } else {
-        std::fprintf(stderr, "MakeDemoProject: cannot load the model library beside the framework in %s\n", app.c_str());
+        std::fprintf(stderr, "MakeDemoProject: cannot load the model library beside the framework in %s\n",
+                     app.c_str());
     }
     GetSharedObjects().ClearPool();
     GetPluginManager().UnloadAllPlugins();

@@ -13,7 +13,10 @@ constexpr int kHeight = 41;
 using Colour = std::array<unsigned char, 3>;
 
 // Every pixel, row by row from the top, starting as the background.
-inline std::vector<Colour> BlankPicture() { return std::vector<Colour>(kWidth * kHeight, Colour{212, 208, 200}); }
+inline std::vector<Colour> BlankPicture()
+{
+    return std::vector<Colour>(kWidth * kHeight, Colour{212, 208, 200});
+}
 
 // The generator's main: writes `pixels` to the one file named on the command line.
 inline int WritePicture(int argc, char** argv, const std::vector<Colour>& pixels)

@@ -34,8 +34,18 @@ CobPolygonObject Bulb(float radius)
     CobPolygonObject bulb;
     bulb.id = 1;
     bulb.name = "Bulb";
-    for (const Vec& v : std::vector<Vec>{{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                         {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}}) {
+    for (const Vec& v : std::vector<Vec>{{-1, t, 0},
+                                         {1, t, 0},
+                                         {-1, -t, 0},
+                                         {1, -t, 0},
+                                         {0, -1, t},
+                                         {0, 1, t},
+                                         {0, -1, -t},
+                                         {0, 1, -t},
+                                         {t, 0, -1},
+                                         {t, 0, 1},
+                                         {-t, 0, -1},
+                                         {-t, 0, 1}}) {
         bulb.vertices.push_back(Normalised(v, radius));
     }
     std::vector<std::array<int, 3>> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},

@@ -75,13 +75,13 @@ class TARN_EXPORT OGLWnd : public QOpenGLWidget, public virtual BaseObject {
     void SetProjection(int mode, int cx, int cy);
     bool OnPickingThread() const;
 
-    bool m_bSelecting = false;       // read and written under the scene lock
+    bool m_bSelecting = false;  // read and written under the scene lock
     int m_nProjection = kNoProjection;
     // What a pick on the picking thread needs of the window, written and read under the scene lock.
     int m_clientWidth = 0;
     int m_clientHeight = 0;
     qreal m_pixelRatio = 1.0;
     QOpenGLContext* m_pViewContext = nullptr;
-    bool m_bInQtCallback = false;    // Qt made the context current and will let it go itself
-    bool m_bOwnsGlyphs = false;      // counted among the windows that keep the glyph lists alive
+    bool m_bInQtCallback = false;  // Qt made the context current and will let it go itself
+    bool m_bOwnsGlyphs = false;    // counted among the windows that keep the glyph lists alive
 };

@@ -2,9 +2,9 @@
 
 #include <QFile>
 
+#include <iterator>
 #include "AtelierDialogs.h"
 #include "MDIChildWnd.h"
-#include <iterator>
 
 #include "MenuRegistration.h"
 #include "Player.h"

@@ -28,7 +28,10 @@ constexpr double kFarPlane = 100.0;
 constexpr double kOrthoUnitsPerPixel = 0.02;  // either way from the centre: 25 pixels a scene unit
 
 // A window shrunk to nothing still gets a usable projection.
-int AtLeastOne(int value) { return value > 0 ? value : 1; }
+int AtLeastOne(int value)
+{
+    return value > 0 ? value : 1;
+}
 
 }  // namespace
 
@@ -165,9 +168,15 @@ void OGLWnd::SetProjection(int mode, int cx, int cy)
     m_nProjection = mode;
 }
 
-void OGLWnd::SetPerspective(int cx, int cy) { SetProjection(kPerspective, cx, cy); }
+void OGLWnd::SetPerspective(int cx, int cy)
+{
+    SetProjection(kPerspective, cx, cy);
+}
 
-void OGLWnd::SetOrtho(int cx, int cy) { SetProjection(kOrtho, cx, cy); }
+void OGLWnd::SetOrtho(int cx, int cy)
+{
+    SetProjection(kOrtho, cx, cy);
+}
 
 int OGLWnd::DetermineSelection(int x, int y)
 {

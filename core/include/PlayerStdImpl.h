@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "PluginInterfaces.h"
 #include "Player.h"
+#include "PluginInterfaces.h"
 #include "SharedObjects.h"
 
 class TARN_EXPORT PlayerStdImpl : public virtual StaticInstancePlugin,

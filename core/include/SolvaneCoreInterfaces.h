@@ -10,11 +10,11 @@ class TARN_EXPORT SolvaneCoreInterfaces : public virtual StaticInstancePlugin, p
   public:
     // The lists, in the order an offered class is tested.
     enum ClassList {
-        k3DObjects,      // "PropertyHolderFor3DObjects"
-        kFrameScript,    // "PropertyHolderForFrameScript"
-        kKeyFrame,       // "PropertyHolderForKeyFrame"
-        kLight,          // "PropertyHolderForLight"
-        kAllInstances,   // "PropertyHolderForAllInstances"
+        k3DObjects,     // "PropertyHolderFor3DObjects"
+        kFrameScript,   // "PropertyHolderForFrameScript"
+        kKeyFrame,      // "PropertyHolderForKeyFrame"
+        kLight,         // "PropertyHolderForLight"
+        kAllInstances,  // "PropertyHolderForAllInstances"
         kNotifyFrameChange,
         kOwnsFile,
         kClassListCount

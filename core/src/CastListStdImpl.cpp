@@ -17,13 +17,25 @@ namespace {
 const char* const kCastListElement = "@@CAST_LIST@";
 }
 
-void CastListStdImpl::Uninitialise() { m_members.SetSize(0); }
+void CastListStdImpl::Uninitialise()
+{
+    m_members.SetSize(0);
+}
 
-void CastListStdImpl::ResetContents() { m_members.SetSize(0); }
+void CastListStdImpl::ResetContents()
+{
+    m_members.SetSize(0);
+}
 
-int CastListStdImpl::AddCastMember(Pointer<CastMember> member) { return m_members.Add(member); }
+int CastListStdImpl::AddCastMember(Pointer<CastMember> member)
+{
+    return m_members.Add(member);
+}
 
-int CastListStdImpl::RemoveCastMember(Pointer<CastMember> member) { return m_members.RemoveAll(member); }
+int CastListStdImpl::RemoveCastMember(Pointer<CastMember> member)
+{
+    return m_members.RemoveAll(member);
+}
 
 Pointer<CastMember> CastListStdImpl::FindCastMember(const String& name)
 {

@@ -42,7 +42,10 @@ void CastMember3D::SetFilePath(Pointer<QVFile> file, const String& path)
     m_path = path;
 }
 
-String CastMember3D::GetShortName() { return ShortNameOfPath(m_path); }
+String CastMember3D::GetShortName()
+{
+    return ShortNameOfPath(m_path);
+}
 
 Array<String> CastMember3D::GetSupportedExtensions()
 {
@@ -51,14 +54,16 @@ Array<String> CastMember3D::GetSupportedExtensions()
     return extensions;
 }
 
-Pointer<QV3DObject> CastMember3D::GetModel() const { return InterfaceOf<QV3DObject>(m_model); }
+Pointer<QV3DObject> CastMember3D::GetModel() const
+{
+    return InterfaceOf<QV3DObject>(m_model);
+}
 
 bool CastMember3D::LoadFromFile()
 {
     if (m_loaded) return true;
     if (!m_file) m_file = new DiskFile;
-    Pointer<QV3DObject> model =
-        static_cast<QV3DObject*>(RTTIClass::FindClass("QVObject")->CreateObject("QV3DObject"));
+    Pointer<QV3DObject> model = static_cast<QV3DObject*>(RTTIClass::FindClass("QVObject")->CreateObject("QV3DObject"));
     m_model = static_cast<BaseObject*>(model.Get());
     m_loaded = model && model->LoadFromFile(m_file, m_path);
     if (m_loaded) model->SmoothNormals(42.0f);

@@ -6,15 +6,30 @@
 #include "PropertyText.h"
 #include "SolvaneCoreInterfaces.h"
 
-void Instance::SetCastMember(Pointer<CastMember> member) { m_castMember = member; }
+void Instance::SetCastMember(Pointer<CastMember> member)
+{
+    m_castMember = member;
+}
 
-void Instance::SetFrameStart(int frame) { SetPropertyValue("FrameStart", IntegerText(frame)); }
+void Instance::SetFrameStart(int frame)
+{
+    SetPropertyValue("FrameStart", IntegerText(frame));
+}
 
-void Instance::SetFrameStop(int frame) { SetPropertyValue("FrameStop", IntegerText(frame)); }
+void Instance::SetFrameStop(int frame)
+{
+    SetPropertyValue("FrameStop", IntegerText(frame));
+}
 
-void Instance::SetSelected(bool selected) { m_selected = selected; }
+void Instance::SetSelected(bool selected)
+{
+    m_selected = selected;
+}
 
-void Instance::SetAlive(bool alive) { m_alive = alive; }
+void Instance::SetAlive(bool alive)
+{
+    m_alive = alive;
+}
 
 int Instance::GetFrameStart()
 {
@@ -35,7 +50,8 @@ void Instance::PlayerFrameChange(int oldFrame, int newFrame)
     const bool wasAlive = m_alive;
     SetAlive(newFrame >= GetFrameStart() && newFrame <= GetFrameStop());
     if (m_alive) {
-        if (auto* keyFramed = InterfaceOf<AllowsKeyFrames>(this)) keyFramed->UpdateToFrame(newFrame - GetFrameStart() + 1);
+        if (auto* keyFramed = InterfaceOf<AllowsKeyFrames>(this))
+            keyFramed->UpdateToFrame(newFrame - GetFrameStart() + 1);
     }
     if (!wasAlive && !m_alive) return;
     // Holders of an instance that just died get this last call too.

@@ -21,7 +21,10 @@ void Instance3D::InitialiseProperties()
     }
 }
 
-Pointer<KeyFrame> Instance3D::CreateKeyFrame() { return new KeyFrame3D; }
+Pointer<KeyFrame> Instance3D::CreateKeyFrame()
+{
+    return new KeyFrame3D;
+}
 
 void Instance3D::WriteToFile(Pointer<QVFile> file)
 {
@@ -43,4 +46,7 @@ void Instance3D::LoadFromFile(Pointer<QVFile> file)
     LoadKeyFrameList(file);
 }
 
-void KeyFrame3D::InitialiseProperties() { InitialiseKeyFrameHolders("PropertyHolderFor3DObjects"); }
+void KeyFrame3D::InitialiseProperties()
+{
+    InitialiseKeyFrameHolders("PropertyHolderFor3DObjects");
+}

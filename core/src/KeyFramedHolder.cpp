@@ -82,7 +82,8 @@ void KeyFramedHolder::ApplyKeyFrame(Pointer<PropertyHolderForKeyFrame> target, i
     for (int i = 0; i < m_count; ++i) {
         const double mine = m_values[i];
         const double theirs = peer->m_values[i];
-        peer->m_values[i] = static_cast<float>(m_specs[i].accumulating ? theirs + t * mine : theirs + (mine - theirs) * t);
+        peer->m_values[i] =
+            static_cast<float>(m_specs[i].accumulating ? theirs + t * mine : theirs + (mine - theirs) * t);
     }
 }
 

@@ -29,7 +29,10 @@ void Light::InitialiseProperties()
     SetCastMember(new LightCM);
 }
 
-Pointer<KeyFrame> Light::CreateKeyFrame() { return new KeyFrameLight; }
+Pointer<KeyFrame> Light::CreateKeyFrame()
+{
+    return new KeyFrameLight;
+}
 
 void Light::WriteToFile(Pointer<QVFile> file)
 {
@@ -44,9 +47,15 @@ void Light::LoadFromFile(Pointer<QVFile> file)
     LoadKeyFrameList(file);
 }
 
-void KeyFrameLight::InitialiseProperties() { InitialiseKeyFrameHolders("PropertyHolderForLight"); }
+void KeyFrameLight::InitialiseProperties()
+{
+    InitialiseKeyFrameHolders("PropertyHolderForLight");
+}
 
-LightCM::~LightCM() { g_icon = nullptr; }
+LightCM::~LightCM()
+{
+    g_icon = nullptr;
+}
 
 void LightCM::Render(Pointer<Instance>)
 {

@@ -22,6 +22,12 @@ void InitLights(bool lighting)
     }
 }
 
-unsigned PeekNextLightUnit() { return g_nextUnit < g_unitCount ? GL_LIGHT0 + g_nextUnit : 0; }
+unsigned PeekNextLightUnit()
+{
+    return g_nextUnit < g_unitCount ? GL_LIGHT0 + g_nextUnit : 0;
+}
 
-void AdvanceLightUnit() { ++g_nextUnit; }
+void AdvanceLightUnit()
+{
+    ++g_nextUnit;
+}

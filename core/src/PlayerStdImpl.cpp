@@ -27,7 +27,10 @@ void PlayerStdImpl::SetFrame(int frame)
     }
 }
 
-void PlayerStdImpl::ApplyViewTranslation() { glTranslatef(0.0f, 0.0f, -12.0f); }
+void PlayerStdImpl::ApplyViewTranslation()
+{
+    glTranslatef(0.0f, 0.0f, -12.0f);
+}
 
 void PlayerStdImpl::BuildRenderList()
 {

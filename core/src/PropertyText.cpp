@@ -7,9 +7,15 @@
 
 #include "TarnFormat.h"
 
-String IntegerText(int value) { return Format("%d", value); }
+String IntegerText(int value)
+{
+    return Format("%d", value);
+}
 
-String RealText(double value) { return Format("%f", value); }
+String RealText(double value)
+{
+    return Format("%f", value);
+}
 
 namespace {
 

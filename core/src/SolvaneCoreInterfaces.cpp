@@ -7,24 +7,40 @@ namespace {
 SolvaneCoreInterfaces* g_initialised = nullptr;
 
 const char* const kListNames[SolvaneCoreInterfaces::kClassListCount] = {
-    "PropertyHolderFor3DObjects", "PropertyHolderForFrameScript", "PropertyHolderForKeyFrame",
-    "PropertyHolderForLight",     "PropertyHolderForAllInstances", "NotifyFrameChange",
+    "PropertyHolderFor3DObjects",
+    "PropertyHolderForFrameScript",
+    "PropertyHolderForKeyFrame",
+    "PropertyHolderForLight",
+    "PropertyHolderForAllInstances",
+    "NotifyFrameChange",
     "OwnsFile",
 };
 }  // namespace
 
-SolvaneCoreInterfaces* GetSolvaneCoreInterfaces() { return g_initialised; }
+SolvaneCoreInterfaces* GetSolvaneCoreInterfaces()
+{
+    return g_initialised;
+}
 
-const char* SolvaneCoreInterfaces::GetListInterfaceName(ClassList list) { return kListNames[list]; }
+const char* SolvaneCoreInterfaces::GetListInterfaceName(ClassList list)
+{
+    return kListNames[list];
+}
 
-void SolvaneCoreInterfaces::Initialise() { g_initialised = this; }
+void SolvaneCoreInterfaces::Initialise()
+{
+    g_initialised = this;
+}
 
 void SolvaneCoreInterfaces::Uninitialise()
 {
     if (g_initialised == this) g_initialised = nullptr;
 }
 
-Array<String> SolvaneCoreInterfaces::GetDependencies() { return Array<String>(); }
+Array<String> SolvaneCoreInterfaces::GetDependencies()
+{
+    return Array<String>();
+}
 
 void SolvaneCoreInterfaces::RedirectClass(const RTTIClass* cls)
 {

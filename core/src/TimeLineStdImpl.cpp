@@ -96,7 +96,8 @@ Pointer<Instance> TimeLineStdImpl::FindInstance(const String& name)
         for (int i = 0; m_tracks[t] && i < m_tracks[t]->GetSize(); ++i) {
             Instance* instance = (*m_tracks[t])[i];
             String instanceName;
-            if (instance && instance->GetPropertyValue("InstanceName", instanceName) && instanceName.EqualsNoCase(name)) {
+            if (instance && instance->GetPropertyValue("InstanceName", instanceName) &&
+                instanceName.EqualsNoCase(name)) {
                 return instance;
             }
         }

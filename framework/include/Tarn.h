@@ -49,7 +49,7 @@ class TARN_EXPORT Tarn {
 };
 
 // Platform module handles, for the loaders built on top of the framework.
-TARN_EXPORT void* TarnOpenModule(const char* path);     // null on failure
+TARN_EXPORT void* TarnOpenModule(const char* path);  // null on failure
 TARN_EXPORT void TarnCloseModule(void* handle);
 TARN_EXPORT void* TarnModuleSymbol(void* handle, const char* name);
-TARN_EXPORT const char* TarnModuleError();               // the loader's last error text
+TARN_EXPORT const char* TarnModuleError();  // the loader's last error text

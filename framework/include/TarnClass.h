@@ -9,16 +9,16 @@
 
 // Inside an interface: the name by which objects are asked for it.
 #define TARN_INTERFACE(I) \
-  public:                  \
+  public:                 \
     static constexpr const char* kInterfaceName = #I;
 
 // Inside a registered class: declares what TARN_REGISTER_CLASS defines. Leaves members public.
-#define TARN_CLASS(X)                                                  \
-  public:                                                              \
-    static constexpr const char* kInterfaceName = #X;                  \
-    const RTTIClass* GetClass() const override;                        \
-    void* FindInterface(const char* interfaceName) const override;     \
-    static void* rtti_Create##X(const char* interfaceName);            \
+#define TARN_CLASS(X)                                              \
+  public:                                                          \
+    static constexpr const char* kInterfaceName = #X;              \
+    const RTTIClass* GetClass() const override;                    \
+    void* FindInterface(const char* interfaceName) const override; \
+    static void* rtti_Create##X(const char* interfaceName);        \
     static bool rtti_ImplementsInterface##X(const char* interfaceName);
 
 // Inside a single-instance class (a static instance plugin): one remembered object per process.
@@ -150,24 +150,43 @@ bool TarnImplementsNothing(const char*)
 #define TARN_FE_38_(M, a, ...) M(a) TARN_EXPAND_(TARN_FE_37_(M, __VA_ARGS__))
 #define TARN_FE_39_(M, a, ...) M(a) TARN_EXPAND_(TARN_FE_38_(M, __VA_ARGS__))
 #define TARN_FE_40_(M, a, ...) M(a) TARN_EXPAND_(TARN_FE_39_(M, __VA_ARGS__))
-#define TARN_FE_PICK_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36, _37, _38, _39, _40, NAME, ...) NAME
-#define TARN_FOR_EACH(M, ...) TARN_EXPAND_(TARN_FE_PICK_(__VA_ARGS__, TARN_FE_40_, TARN_FE_39_, TARN_FE_38_, TARN_FE_37_, TARN_FE_36_, TARN_FE_35_, TARN_FE_34_, TARN_FE_33_, TARN_FE_32_, TARN_FE_31_, TARN_FE_30_, TARN_FE_29_, TARN_FE_28_, TARN_FE_27_, TARN_FE_26_, TARN_FE_25_, TARN_FE_24_, TARN_FE_23_, TARN_FE_22_, TARN_FE_21_, TARN_FE_20_, TARN_FE_19_, TARN_FE_18_, TARN_FE_17_, TARN_FE_16_, TARN_FE_15_, TARN_FE_14_, TARN_FE_13_, TARN_FE_12_, TARN_FE_11_, TARN_FE_10_, TARN_FE_9_, TARN_FE_8_, TARN_FE_7_, TARN_FE_6_, TARN_FE_5_, TARN_FE_4_, TARN_FE_3_, TARN_FE_2_, TARN_FE_1_)(M, __VA_ARGS__))
+#define TARN_FE_PICK_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, _21, \
+                      _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36, _37, _38, _39, _40,  \
+                      NAME, ...)                                                                                      \
+    NAME
+#define TARN_FOR_EACH(M, ...)                                                                                        \
+    TARN_EXPAND_(TARN_FE_PICK_(__VA_ARGS__, TARN_FE_40_, TARN_FE_39_, TARN_FE_38_, TARN_FE_37_, TARN_FE_36_,         \
+                               TARN_FE_35_, TARN_FE_34_, TARN_FE_33_, TARN_FE_32_, TARN_FE_31_, TARN_FE_30_,         \
+                               TARN_FE_29_, TARN_FE_28_, TARN_FE_27_, TARN_FE_26_, TARN_FE_25_, TARN_FE_24_,         \
+                               TARN_FE_23_, TARN_FE_22_, TARN_FE_21_, TARN_FE_20_, TARN_FE_19_, TARN_FE_18_,         \
+                               TARN_FE_17_, TARN_FE_16_, TARN_FE_15_, TARN_FE_14_, TARN_FE_13_, TARN_FE_12_,         \
+                               TARN_FE_11_, TARN_FE_10_, TARN_FE_9_, TARN_FE_8_, TARN_FE_7_, TARN_FE_6_, TARN_FE_5_, \
+                               TARN_FE_4_, TARN_FE_3_, TARN_FE_2_, TARN_FE_1_)(M, __VA_ARGS__))
 
-#define TARN_ANSWER_(I)                                                                   \
+#define TARN_ANSWER_(I)                                                                            \
     static_assert(TarnSameName(I::kInterfaceName, #I), #I " must declare its own interface name"); \
     if (std::strcmp(interfaceName, #I) == 0) return static_cast<I*>(self);
 
-#define TARN_REGISTER_WITH_(X, CREATE, IMPLEMENTS, ...)                                             \
-    static RTTIClass rtti_for_##X(#X, &X::rtti_Create##X, &X::rtti_ImplementsInterface##X);         \
-    const RTTIClass* X::GetClass() const { return &rtti_for_##X; }                                  \
-    void* X::FindInterface(const char* interfaceName) const                                         \
-    {                                                                                               \
-        X* self = const_cast<X*>(this);                                                             \
-        TARN_FOR_EACH(TARN_ANSWER_, __VA_ARGS__)                                                    \
-        return nullptr;                                                                             \
-    }                                                                                               \
-    void* X::rtti_Create##X(const char* interfaceName) { return CREATE<X>(interfaceName); }        \
-    bool X::rtti_ImplementsInterface##X(const char* interfaceName) { return IMPLEMENTS<X>(interfaceName); }
+#define TARN_REGISTER_WITH_(X, CREATE, IMPLEMENTS, ...)                                     \
+    static RTTIClass rtti_for_##X(#X, &X::rtti_Create##X, &X::rtti_ImplementsInterface##X); \
+    const RTTIClass* X::GetClass() const                                                    \
+    {                                                                                       \
+        return &rtti_for_##X;                                                               \
+    }                                                                                       \
+    void* X::FindInterface(const char* interfaceName) const                                 \
+    {                                                                                       \
+        X* self = const_cast<X*>(this);                                                     \
+        TARN_FOR_EACH(TARN_ANSWER_, __VA_ARGS__)                                            \
+        return nullptr;                                                                     \
+    }                                                                                       \
+    void* X::rtti_Create##X(const char* interfaceName)                                      \
+    {                                                                                       \
+        return CREATE<X>(interfaceName);                                                    \
+    }                                                                                       \
+    bool X::rtti_ImplementsInterface##X(const char* interfaceName)                          \
+    {                                                                                       \
+        return IMPLEMENTS<X>(interfaceName);                                                \
+    }
 
 // In the class's source file: the record and the names the class answers to (its own included).
 #define TARN_REGISTER_CLASS(X, ...) TARN_REGISTER_WITH_(X, TarnCreateOrdinary, TarnImplementsByTemporary, __VA_ARGS__)
@@ -177,10 +196,21 @@ bool TarnImplementsNothing(const char*)
     TARN_REGISTER_WITH_(X, TarnCreatePlatform, TarnImplementsNothing, __VA_ARGS__)
 
 // A registered class that answers no interface name at all.
-#define TARN_REGISTER_CLASS_ANSWERING_NOTHING(X)                                                    \
-    static RTTIClass rtti_for_##X(#X, &X::rtti_Create##X, &X::rtti_ImplementsInterface##X);         \
-    const RTTIClass* X::GetClass() const { return &rtti_for_##X; }                                  \
-    void* X::FindInterface(const char*) const { return nullptr; }                                   \
-    void* X::rtti_Create##X(const char* interfaceName) { return TarnCreateOrdinary<X>(interfaceName); } \
-    bool X::rtti_ImplementsInterface##X(const char*) { return false; }
-
+#define TARN_REGISTER_CLASS_ANSWERING_NOTHING(X)                                            \
+    static RTTIClass rtti_for_##X(#X, &X::rtti_Create##X, &X::rtti_ImplementsInterface##X); \
+    const RTTIClass* X::GetClass() const                                                    \
+    {                                                                                       \
+        return &rtti_for_##X;                                                               \
+    }                                                                                       \
+    void* X::FindInterface(const char*) const                                               \
+    {                                                                                       \
+        return nullptr;                                                                     \
+    }                                                                                       \
+    void* X::rtti_Create##X(const char* interfaceName)                                      \
+    {                                                                                       \
+        return TarnCreateOrdinary<X>(interfaceName);                                        \
+    }                                                                                       \
+    bool X::rtti_ImplementsInterface##X(const char*)                                        \
+    {                                                                                       \
+        return false;                                                                       \
+    }

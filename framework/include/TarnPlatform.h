@@ -10,8 +10,8 @@
 class TARN_EXPORT WindowListener : public virtual BaseObject {
     TARN_INTERFACE(WindowListener)
   public:
-    virtual void OnInit() = 0;                        // the context was just created
-    virtual void OnPaint() = 0;                       // draw one frame; buffers swapped afterwards
+    virtual void OnInit() = 0;                       // the context was just created
+    virtual void OnPaint() = 0;                      // draw one frame; buffers swapped afterwards
     virtual void OnSize(int width, int height) = 0;  // client size in pixels
 };
 

@@ -38,8 +38,23 @@ class TARN_EXPORT String {
 
 TARN_EXPORT String operator+(const String& a, const String& b);
 
-inline bool operator==(const String& a, const String& b) { return a.Compare(b) == 0; }
-inline bool operator==(const String& a, const char* b) { return a.Compare(b) == 0; }
-inline bool operator!=(const String& a, const String& b) { return a.Compare(b) != 0; }
-inline bool operator!=(const String& a, const char* b) { return a.Compare(b) != 0; }
-inline bool operator<(const String& a, const String& b) { return a.Compare(b) < 0; }
+inline bool operator==(const String& a, const String& b)
+{
+    return a.Compare(b) == 0;
+}
+inline bool operator==(const String& a, const char* b)
+{
+    return a.Compare(b) == 0;
+}
+inline bool operator!=(const String& a, const String& b)
+{
+    return a.Compare(b) != 0;
+}
+inline bool operator!=(const String& a, const char* b)
+{
+    return a.Compare(b) != 0;
+}
+inline bool operator<(const String& a, const String& b)
+{
+    return a.Compare(b) < 0;
+}

@@ -6,7 +6,10 @@ TARN_REGISTER_CLASS(ConfigReader, ConfigReader)
 
 ConfigReader::ConfigReader(const String& fileName) : m_fileName(fileName) {}
 
-ConfigReader::~ConfigReader() { CloseFile(); }
+ConfigReader::~ConfigReader()
+{
+    CloseFile();
+}
 
 void ConfigReader::SetFileName(const String& fileName)
 {

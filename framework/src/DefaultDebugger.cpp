@@ -30,6 +30,12 @@ void DefaultDebugger::ErrorOut(const char* format, ...)
     if (g_modalNotice) g_modalNotice(kErrorTitle, text);
 }
 
-void DefaultDebugger::SetModalNotice(ModalNoticeFunction notice) { g_modalNotice = notice; }
+void DefaultDebugger::SetModalNotice(ModalNoticeFunction notice)
+{
+    g_modalNotice = notice;
+}
 
-ModalNoticeFunction DefaultDebugger::GetModalNotice() { return g_modalNotice; }
+ModalNoticeFunction DefaultDebugger::GetModalNotice()
+{
+    return g_modalNotice;
+}

@@ -15,7 +15,10 @@ Exception::Exception(const char* format, ...)
     va_end(args);
 }
 
-ClassNotFoundException::ClassNotFoundException() { SetDescription("Class not found: Classname unspecified"); }
+ClassNotFoundException::ClassNotFoundException()
+{
+    SetDescription("Class not found: Classname unspecified");
+}
 
 ClassNotFoundException::ClassNotFoundException(const String& className)
 {

@@ -63,5 +63,7 @@ const RTTIClass* RTTIClass::FindClass(String name)
     throw new ClassNotFoundException(name);
 }
 
-const RTTIClass* RTTIClass::GetFirst() { return g_registryRoot; }
-
+const RTTIClass* RTTIClass::GetFirst()
+{
+    return g_registryRoot;
+}

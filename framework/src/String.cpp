@@ -4,9 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-String::String() { Assign("", 0); }
+String::String()
+{
+    Assign("", 0);
+}
 
-String::String(const String& other) { Assign(other.m_buffer, static_cast<int>(std::strlen(other.m_buffer))); }
+String::String(const String& other)
+{
+    Assign(other.m_buffer, static_cast<int>(std::strlen(other.m_buffer)));
+}
 
 String::String(const char* text)
 {
@@ -27,7 +33,10 @@ String::String(int value)
     Assign(text, length);
 }
 
-String::~String() { delete[] m_buffer; }
+String::~String()
+{
+    delete[] m_buffer;
+}
 
 String String::operator=(const String& other)
 {
@@ -46,7 +55,10 @@ void String::Assign(const char* text, int length)
     m_buffer[length] = 0;
 }
 
-int String::Length() const { return static_cast<int>(std::strlen(m_buffer)); }
+int String::Length() const
+{
+    return static_cast<int>(std::strlen(m_buffer));
+}
 
 void String::TrimLeft()
 {

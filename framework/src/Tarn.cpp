@@ -39,14 +39,20 @@ void ErrorOut(const String& text)
 
 }  // namespace
 
-void* TarnOpenModule(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
+void* TarnOpenModule(const char* path)
+{
+    return dlopen(path, RTLD_NOW | RTLD_LOCAL);
+}
 
 void TarnCloseModule(void* handle)
 {
     if (handle) dlclose(handle);
 }
 
-void* TarnModuleSymbol(void* handle, const char* name) { return handle ? dlsym(handle, name) : nullptr; }
+void* TarnModuleSymbol(void* handle, const char* name)
+{
+    return handle ? dlsym(handle, name) : nullptr;
+}
 
 const char* TarnModuleError()
 {
@@ -94,13 +100,25 @@ bool LoadedLibrary::Load(const String& name)
     return m_hModule != nullptr;
 }
 
-CTPointer<Debugger> Tarn::GetDebugger() { return g_state.debugger; }
+CTPointer<Debugger> Tarn::GetDebugger()
+{
+    return g_state.debugger;
+}
 
-void Tarn::SetDebugger(Pointer<Debugger> debugger) { g_state.debugger = debugger; }
+void Tarn::SetDebugger(Pointer<Debugger> debugger)
+{
+    g_state.debugger = debugger;
+}
 
-const String& Tarn::GetCommandLine() { return g_state.commandLine; }
+const String& Tarn::GetCommandLine()
+{
+    return g_state.commandLine;
+}
 
-void Tarn::SetCommandLine(const String& commandLine) { g_state.commandLine = commandLine; }
+void Tarn::SetCommandLine(const String& commandLine)
+{
+    g_state.commandLine = commandLine;
+}
 
 bool Tarn::LoadLibrary(const String& name)
 {
@@ -169,15 +187,30 @@ bool Tarn::LoadPlatform(const String& configFile)
     return g_state.window && g_state.input && g_state.timer;
 }
 
-Pointer<Window> Tarn::GetWindow() { return g_state.window; }
+Pointer<Window> Tarn::GetWindow()
+{
+    return g_state.window;
+}
 
-Pointer<Input> Tarn::GetInput() { return g_state.input; }
+Pointer<Input> Tarn::GetInput()
+{
+    return g_state.input;
+}
 
-Pointer<Timer> Tarn::GetTimer() { return g_state.timer; }
+Pointer<Timer> Tarn::GetTimer()
+{
+    return g_state.timer;
+}
 
-TarnApplication* Tarn::GetApplication() { return g_state.application; }
+TarnApplication* Tarn::GetApplication()
+{
+    return g_state.application;
+}
 
-void Tarn::SetApplication(TarnApplication* application) { g_state.application = application; }
+void Tarn::SetApplication(TarnApplication* application)
+{
+    g_state.application = application;
+}
 
 void Tarn::CleanUp()
 {

@@ -10,11 +10,17 @@ bool g_haveLastReading = false;
 uint32_t g_lastReading = 0;
 }  // namespace
 
-TarnApplication::TarnApplication() { Tarn::SetApplication(this); }
+TarnApplication::TarnApplication()
+{
+    Tarn::SetApplication(this);
+}
 
 TarnApplication::~TarnApplication() = default;
 
-bool TarnApplication::Init() { return true; }
+bool TarnApplication::Init()
+{
+    return true;
+}
 
 bool TarnApplication::Run()
 {
@@ -43,10 +49,22 @@ void TarnApplication::OnIdle() {}
 
 void TarnApplication::OnExit() {}
 
-String TarnApplication::GetName() { return "Unspecified"; }
+String TarnApplication::GetName()
+{
+    return "Unspecified";
+}
 
-String TarnApplication::GetCompany() { return "Unspecified"; }
+String TarnApplication::GetCompany()
+{
+    return "Unspecified";
+}
 
-String TarnApplication::GetAuthors() { return "\tUnspecified"; }
+String TarnApplication::GetAuthors()
+{
+    return "\tUnspecified";
+}
 
-String TarnApplication::GetContactInfo() { return "\tUnspecified"; }
+String TarnApplication::GetContactInfo()
+{
+    return "\tUnspecified";
+}

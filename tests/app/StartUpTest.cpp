@@ -43,8 +43,9 @@ TEST(StartUp, LoadsTheRealPluginsAndHandsTheFirstKeyOnlyToTheSplash)
     QStringList file;
     for (const QAction* item : frame->menuBar()->actions().first()->menu()->actions())
         file << (item->isSeparator() ? "-" : item->text());
-    EXPECT_EQ(file.join("|"), "&New\tCtrl+N|&Open\tCtrl+O|&Save\tCtrl+S|Save &As\tCtrl+Shift+S|-|Generate EXE|-|"
-                              "E&xit\tAlt+F4");
+    EXPECT_EQ(file.join("|"),
+              "&New\tCtrl+N|&Open\tCtrl+O|&Save\tCtrl+S|Save &As\tCtrl+Shift+S|-|Generate EXE|-|"
+              "E&xit\tAlt+F4");
 
     SplashWnd* splash = SplashWnd::GetCurrent();
     ASSERT_NE(splash, nullptr);

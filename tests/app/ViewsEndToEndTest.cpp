@@ -154,8 +154,8 @@ TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
             bool cubeLeft;   // the cube left of the pyramid, or else right of it
             bool cubeLower;  // the cube below the pyramid (the top view looks down, -z up)
         };
-        const Side sides[] = {{"Camera", true, false}, {"Front", true, false}, {"Side", true, false},
-                              {"Top", true, true}};
+        const Side sides[] = {
+            {"Camera", true, false}, {"Front", true, false}, {"Side", true, false}, {"Top", true, true}};
         for (const Side& side : sides) {
             const QImage picture = easel.Picture(side.title);
             picture.save(QString::fromStdString(OutputPath((std::string("views-") + side.title + ".png").c_str())));

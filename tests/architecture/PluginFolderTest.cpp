@@ -44,7 +44,8 @@ TEST(PluginFolder, ListsModulesByNameButEachAfterTheModulesItLinksAgainst)
 
 TEST(PluginFolder, TellsFromTheFileWhichListsAModuleCanOffer)
 {
-    const std::string garbage = (std::filesystem::temp_directory_path() / ("garbage-" + std::to_string(getpid()))).string();
+    const std::string garbage =
+        (std::filesystem::temp_directory_path() / ("garbage-" + std::to_string(getpid()))).string();
     std::ofstream(garbage) << "not a module";
     const struct {
         std::string path;
@@ -60,6 +61,7 @@ TEST(PluginFolder, TellsFromTheFileWhichListsAModuleCanOffer)
         {garbage, kProjectorPluginList, false},
         {"/nonexistent/module.so", kProjectorPluginList, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(MayOfferPluginList(c.path.c_str(), c.flags), c.offers) << c.path << " " << c.flags;
+    for (const auto& c : cases)
+        EXPECT_EQ(MayOfferPluginList(c.path.c_str(), c.flags), c.offers) << c.path << " " << c.flags;
     std::filesystem::remove(garbage);
 }

@@ -107,8 +107,8 @@ TEST_F(MenuHandlers, PlayAndStopAreEnabledAndTickedByThePlayingState)
         bool enabled, checked;
     };
     const Case cases[] = {
-        {false, ControlMenuHandler::kPlay, true, false},  {true, ControlMenuHandler::kPlay, false, true},
-        {false, ControlMenuHandler::kStop, false, true},  {true, ControlMenuHandler::kStop, true, false},
+        {false, ControlMenuHandler::kPlay, true, false},   {true, ControlMenuHandler::kPlay, false, true},
+        {false, ControlMenuHandler::kStop, false, true},   {true, ControlMenuHandler::kStop, true, false},
         {false, ControlMenuHandler::kRewind, true, false}, {true, ControlMenuHandler::kRewind, true, false},
     };
     for (const Case& c : cases) {

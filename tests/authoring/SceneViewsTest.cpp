@@ -132,7 +132,7 @@ TEST(OGLFrameLayout, OrthographicViewsKeepFourToThreeInsideTheMarginAndTheCamera
         QRect expected;
     };
     const Case cases[] = {
-        {false, 400, 300, QRect(10, 7, 380, 285)},  // 100 is not more than 100: the width decides
+        {false, 400, 300, QRect(10, 7, 380, 285)},    // 100 is not more than 100: the width decides
         {false, 800, 300, QRect(213, 10, 373, 280)},  // wide: the height decides
         {false, 300, 600, QRect(10, 195, 280, 210)},  // tall
         {false, 15, 15, QRect(7, 7, 0, 0)},           // smaller than the margin: nothing to show
@@ -298,9 +298,9 @@ TEST_F(ViewHandlers, EveryViewAsksItsAcceptingHandlersInOrderUntilOneConsumes)
     Mouse(view, QEvent::MouseButtonDblClick, Qt::MiddleButton);
     Key(view, Qt::Key_A);  // the first handler consumes it
     Key(view, Qt::Key_Delete);
-    EXPECT_EQ(g_events, std::vector<std::string>({"First:Move", "Second:Move", "First:RDown", "Second:RDown",
-                                                  "First:MDbl", "Second:MDbl", "First:Key 65", "First:Key 46",
-                                                  "Second:Key 46"}));
+    EXPECT_EQ(g_events,
+              std::vector<std::string>({"First:Move", "Second:Move", "First:RDown", "Second:RDown", "First:MDbl",
+                                        "Second:MDbl", "First:Key 65", "First:Key 46", "Second:Key 46"}));
 }
 
 TEST_F(ViewHandlers, ACapturingHandlerAloneGetsEveryEventUntilItLetsGo)

@@ -16,9 +16,15 @@ testing::Environment* const g_plugins = testing::AddGlobalTestEnvironment(new So
 constexpr int kRate = 44100;
 
 // Plays through the next `seconds` of output without measuring it.
-void Skip(double seconds) { Listen(SoundPlugins::Device(), static_cast<int>(seconds * kRate)); }
+void Skip(double seconds)
+{
+    Listen(SoundPlugins::Device(), static_cast<int>(seconds * kRate));
+}
 
-Loudness Now() { return ListenNow(SoundPlugins::Device()); }
+Loudness Now()
+{
+    return ListenNow(SoundPlugins::Device());
+}
 
 // The loudness once half a second has passed: enough for the room's reverberation of anything
 // that stopped to die away.
@@ -66,12 +72,11 @@ TEST_F(Playback, PlaysInItsRangeOnlyWhileTheTimerRuns)
         int frame;
         bool audible;
     } steps[] = {
-        {false, 10, false},  // a frame change while stopped starts nothing
-        {true, 9, false},    // before the range
-        {true, 10, true},    {true, 15, true},
-        {true, 21, false},  // after the range
-        {true, 12, true},    // back in the range
-        {false, 13, false},  // the next change after the timer stopped silences it
+        {false, 10, false},                                       // a frame change while stopped starts nothing
+        {true, 9, false},                                         // before the range
+        {true, 10, true},   {true, 15, true}, {true, 21, false},  // after the range
+        {true, 12, true},                                         // back in the range
+        {false, 13, false},                                       // the next change after the timer stopped silences it
     };
     for (const auto& step : steps) {
         SetTimer(step.running);
@@ -286,11 +291,8 @@ TEST(WaveMembers, NamesExtensionsAndIcon)
     const struct {
         const char* path;
         const char* name;
-    } cases[] = {{"@door", "door"},
-                 {"D:/a.b/c", "c"},
-                 {"x.y.wav", "x.y"},
-                 {"C:\\sounds\\door.wav", "door"},
-                 {".wav", ".wav"}};
+    } cases[] = {
+        {"@door", "door"}, {"D:/a.b/c", "c"}, {"x.y.wav", "x.y"}, {"C:\\sounds\\door.wav", "door"}, {".wav", ".wav"}};
     for (const auto& c : cases) {
         member->SetFilePath(nullptr, c.path);
         EXPECT_STREQ(member->GetShortName(), c.name) << c.path;

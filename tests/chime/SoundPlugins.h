@@ -39,8 +39,15 @@ class TestPlayerTimer : public virtual SharedObject, public virtual PlayerTimer 
 // A stereo float loopback device at 44.1 kHz, plain panning (no head-related filters).
 inline ALCdevice* OpenLoopbackDevice(std::vector<ALCint>& attributes)
 {
-    attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, 44100,
-                  ALC_HRTF_SOFT, ALC_FALSE, 0};
+    attributes = {ALC_FORMAT_CHANNELS_SOFT,
+                  ALC_STEREO_SOFT,
+                  ALC_FORMAT_TYPE_SOFT,
+                  ALC_FLOAT_SOFT,
+                  ALC_FREQUENCY,
+                  44100,
+                  ALC_HRTF_SOFT,
+                  ALC_FALSE,
+                  0};
     return alcLoopbackOpenDeviceSOFT(nullptr);
 }
 
@@ -120,7 +127,10 @@ inline Loudness ListenNow(ALCdevice* device)
 }
 
 // A wave file the build made for the tests.
-inline std::string DataFile(const char* name) { return std::string(CHIME_DATA_DIR "/") + name; }
+inline std::string DataFile(const char* name)
+{
+    return std::string(CHIME_DATA_DIR "/") + name;
+}
 
 inline std::string Value(HasProperties* object, const char* name)
 {
@@ -139,7 +149,10 @@ inline void SetTimer(bool running)
     }
 }
 
-inline void GoTo(int frame) { GetSharedInterface<Player>("Player")->SetFrame(frame); }
+inline void GoTo(int frame)
+{
+    GetSharedInterface<Player>("Player")->SetFrame(frame);
+}
 
 // A wave member read from one of the test files and put in the cast list.
 inline Pointer<WaveCM> AddWaveMember(const char* file)

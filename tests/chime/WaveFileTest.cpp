@@ -36,9 +36,15 @@ Wave Read(Pointer<QVFile> file, const char* path)
     return wave;
 }
 
-Wave ReadBytes(const Bytes& bytes) { return Read(new MemoryFile(bytes), "memory"); }
+Wave ReadBytes(const Bytes& bytes)
+{
+    return Read(new MemoryFile(bytes), "memory");
+}
 
-Wave ReadDisk(const std::string& path) { return Read(nullptr, path.c_str()); }
+Wave ReadDisk(const std::string& path)
+{
+    return Read(nullptr, path.c_str());
+}
 
 Bytes FileBytes(const std::string& path)
 {
@@ -59,7 +65,10 @@ long Soxi(const char* option, const std::string& path)
     return value;
 }
 
-std::string DataFile(const char* name) { return std::string(CHIME_DATA_DIR "/") + name; }
+std::string DataFile(const char* name)
+{
+    return std::string(CHIME_DATA_DIR "/") + name;
+}
 
 }  // namespace
 
@@ -74,8 +83,8 @@ TEST(WaveFiles, TheAlsaSamplesLoadWithTheFormatAndFrequencySoxReads)
         const std::string path = entry.path().string();
         const long channels = Soxi("-c", path), bits = Soxi("-b", path);
         const Wave wave = ReadDisk(path);
-        EXPECT_EQ(wave.format, channels == 1 ? (bits == 8 ? kWaveMono8 : kWaveMono16)
-                                             : (bits == 8 ? kWaveStereo8 : kWaveStereo16))
+        EXPECT_EQ(wave.format,
+                  channels == 1 ? (bits == 8 ? kWaveMono8 : kWaveMono16) : (bits == 8 ? kWaveStereo8 : kWaveStereo16))
             << path;
         EXPECT_EQ(wave.frequency, Soxi("-r", path)) << path;
         EXPECT_EQ(wave.size, Soxi("-s", path) * channels * bits / 8) << path;
@@ -154,11 +163,12 @@ TEST(WaveFiles, HostileFilesReadOnlyWhatIsThere)
         {"block align 0", RiffBytes({{"fmt ", FormatFields(1, 2, 8000, 0, 16)}, {"data", samples}}), kWaveStereo16,
          8000, 0},
         {"data ending in part of a block, then a new format",
-         RiffBytes({{"fmt ", stereo}, {"data", Bytes(samples.begin(), samples.begin() + 62)},
+         RiffBytes({{"fmt ", stereo},
+                    {"data", Bytes(samples.begin(), samples.begin() + 62)},
                     {"fmt ", FormatFields(1, 1, 11025, 1, 8)}}),
          kWaveMono8, 11025, 60},
-        {"data size beyond the file", RiffBytes({{"fmt ", stereo}, {"data", samples, 0x7ffffff0}}), kWaveStereo16,
-         8000, 64},
+        {"data size beyond the file", RiffBytes({{"fmt ", stereo}, {"data", samples, 0x7ffffff0}}), kWaveStereo16, 8000,
+         64},
         {"data size 0xffffffff", RiffBytes({{"fmt ", stereo}, {"data", samples, 0xffffffff}}), kWaveStereo16, 8000, 64},
         {"format size 0xffffffff", RiffBytes({{"fmt ", stereo, 0xffffffff}, {"data", samples}}), kWaveStereo16, 8000,
          0},

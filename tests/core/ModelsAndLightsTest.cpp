@@ -48,7 +48,10 @@ std::string Value(HasProperties* object, const char* name)
     return value.c_str();
 }
 
-double Real(HasProperties* object, const char* name) { return ParseReal(Value(object, name).c_str()); }
+double Real(HasProperties* object, const char* name)
+{
+    return ParseReal(Value(object, name).c_str());
+}
 
 template <class I = Instance>
 Pointer<I> NewInstance(const char* className)
@@ -63,7 +66,10 @@ void SetKeyFrame(Instance* instance, int frame, const char* name, const char* va
     InterfaceOf<AllowsKeyFrames>(instance)->AddKeyFrame(frame)->SetPropertyValue(name, value);
 }
 
-void UpdateTo(Instance* instance, int relativeFrame) { InterfaceOf<AllowsKeyFrames>(instance)->UpdateToFrame(relativeFrame); }
+void UpdateTo(Instance* instance, int relativeFrame)
+{
+    InterfaceOf<AllowsKeyFrames>(instance)->UpdateToFrame(relativeFrame);
+}
 
 // A one-triangle model file around `x` on the X axis, named `name`.cob.
 std::string ModelFile(const std::string& name)
@@ -100,8 +106,12 @@ TEST(Models, ShortNamesDropFoldersAndTheLastExtension)
     const struct {
         const char* path;
         const char* name;
-    } cases[] = {{"C:\\models\\ship.large.cob", "ship.large"}, {"@ship", "ship"},  {"models/cube", "cube"},
-                 {".cob", ".cob"},                              {"a/b\\c.d", "c"},   {"plain", "plain"},
+    } cases[] = {{"C:\\models\\ship.large.cob", "ship.large"},
+                 {"@ship", "ship"},
+                 {"models/cube", "cube"},
+                 {".cob", ".cob"},
+                 {"a/b\\c.d", "c"},
+                 {"plain", "plain"},
                  {"@keep.cob", "keep.cob"}};
     for (const auto& c : cases) EXPECT_STREQ(ShortNameOfPath(c.path), c.name) << c.path;
     const std::string longName(300, 'n');
@@ -136,7 +146,8 @@ TEST(Models, KeyFramesMoveTurnAndScale)
     const struct {
         int frame;
         double translation, rotation, scale;
-    } cases[] = {{3, 1, 45, 1.4}, {6, 2.5, 112.5, 2}, {7, 3, 135, 2.2}, {9, 4, 180, 2.6}, {11, 4, 180, 3}, {20, 4, 180, 3}};
+    } cases[] = {{3, 1, 45, 1.4},  {6, 2.5, 112.5, 2}, {7, 3, 135, 2.2},
+                 {9, 4, 180, 2.6}, {11, 4, 180, 3},    {20, 4, 180, 3}};
     for (const auto& c : cases) {
         UpdateTo(moving, c.frame);
         UpdateTo(growing, c.frame);
@@ -203,7 +214,10 @@ TEST(Lights, ColourBlendsAndTheRecordStartsWithBlue)
 
 namespace {
 
-bool LightOn(GLenum unit) { return glIsEnabled(unit) == GL_TRUE; }
+bool LightOn(GLenum unit)
+{
+    return glIsEnabled(unit) == GL_TRUE;
+}
 
 std::array<GLfloat, 4> Diffuse(GLenum unit)
 {

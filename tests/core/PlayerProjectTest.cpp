@@ -157,7 +157,7 @@ TEST_F(PlayerAndProject, SavingWritesEveryPartAndTheSameBytesTwice)
     EXPECT_STREQ(m_project->GetProjectPath(), path.c_str());
     // The owners write in class-list order: the time line, then the cast list with its members.
     EXPECT_EQ(ElementNames(path), (std::vector<std::string>{"@@TIME_LINE@", "@wave.dat", "@model.dat", "@@CAST_LIST@",
-                                                             "@@PLUGIN_DEPENDENCIES@"}));
+                                                            "@@PLUGIN_DEPENDENCIES@"}));
     const std::string first = ReadFile(path);
     ASSERT_TRUE(m_project->SaveProject(nullptr, path.c_str()));  // over the file it came from
     EXPECT_EQ(ReadFile(path), first);
@@ -235,8 +235,8 @@ TEST_F(PlayerAndProject, OpeningChecksTheProjectsPlugIns)
 
     AddInstance("TestModelCM", "Current", 1, 1, 5);
     const std::string missing = Container(
-        "missing.slv", {{"@@PLUGIN_DEPENDENCIES@", Int32(2) + Str("TestInstance") + Str("CoreTestPlugins.so") +
-                                                       Str("GlowCM") + Str("Glow.so")},
+        "missing.slv", {{"@@PLUGIN_DEPENDENCIES@",
+                         Int32(2) + Str("TestInstance") + Str("CoreTestPlugins.so") + Str("GlowCM") + Str("Glow.so")},
                         {"@@TIME_LINE@", Int32(0)}});
     ScopedRecordingDebugger debugger;
     EXPECT_FALSE(m_project->OpenProject(nullptr, missing.c_str()));

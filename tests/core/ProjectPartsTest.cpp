@@ -17,7 +17,8 @@
 
 namespace {
 
-const std::filesystem::path kScratch = std::filesystem::temp_directory_path() / ("solvane-core-" + std::to_string(getpid()));
+const std::filesystem::path kScratch =
+    std::filesystem::temp_directory_path() / ("solvane-core-" + std::to_string(getpid()));
 
 std::string ScratchPath(const std::string& name)
 {
@@ -38,8 +39,14 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-Pointer<TimeLine> GetTimeLine() { return GetSharedInterface<TimeLine>("Time Line"); }
-Pointer<CastList> GetCastList() { return GetSharedInterface<CastList>("Cast List"); }
+Pointer<TimeLine> GetTimeLine()
+{
+    return GetSharedInterface<TimeLine>("Time Line");
+}
+Pointer<CastList> GetCastList()
+{
+    return GetSharedInterface<CastList>("Cast List");
+}
 
 Pointer<Instance> NamedInstance(const char* name)
 {

@@ -28,7 +28,8 @@ class ProgramFile : public testing::Test {
   protected:
     void SetUp() override
     {
-        std::ofstream(m_path, std::ios::binary) << "\x7f" "ELF pretend program bytes";
+        std::ofstream(m_path, std::ios::binary) << "\x7f"
+                                                   "ELF pretend program bytes";
     }
     void TearDown() override { std::filesystem::remove(m_path); }
     std::vector<unsigned char> Bytes()
@@ -64,7 +65,8 @@ TEST(ResourceArchive, DecodesWhatItEncodes)
 TEST(ResourceArchive, RefusesNamesThatCannotBeOpenedAgain)
 {
     std::vector<unsigned char> archive;
-    for (const std::string& name : {std::string(), std::string("TWO\nLINES"), std::string(kMaxArchiveNameLength + 1, 'N')}) {
+    for (const std::string& name :
+         {std::string(), std::string("TWO\nLINES"), std::string(kMaxArchiveNameLength + 1, 'N')}) {
         EXPECT_FALSE(EncodeResourceArchive({{name.c_str(), "SLV", {}}}, archive)) << name;
         EXPECT_FALSE(EncodeResourceArchive({{"IDR_X", name.c_str(), {}}}, archive)) << name;
     }
@@ -89,7 +91,8 @@ TEST(ResourceArchive, RefusesEveryDamagedArchive)
         {"name longer than the rest", with(12, 0xff)},
         {"size beyond the end", with(12 + 2 + 11 + 2 + 3 + 3, 0x7f)},
         {"cut short", std::vector<unsigned char>(good.begin(), good.end() - 1)},
-        {"bytes after the last resource", [&] {
+        {"bytes after the last resource",
+         [&] {
              std::vector<unsigned char> bytes = good;
              bytes.push_back(0);
              return bytes;

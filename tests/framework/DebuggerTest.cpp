@@ -11,7 +11,10 @@ namespace {
 
 std::vector<std::string> g_notices;
 
-void RecordNotice(const char* title, const char* text) { g_notices.push_back(std::string(title) + "|" + text); }
+void RecordNotice(const char* title, const char* text)
+{
+    g_notices.push_back(std::string(title) + "|" + text);
+}
 
 }  // namespace
 

@@ -66,7 +66,8 @@ TEST(LoadPlatform, FailuresReportTheirMessages)
 
 TEST(LoadPlatform, AClassWithoutTheInterfaceOrAKeyWithoutClassFailsQuietly)
 {
-    for (const std::string& config : {Entries("WindowOnly"), "Window=nocomma " + Entries("TestPlatform").substr(0, 0)}) {
+    for (const std::string& config :
+         {Entries("WindowOnly"), "Window=nocomma " + Entries("TestPlatform").substr(0, 0)}) {
         ScopedRecordingDebugger debugger;
         EXPECT_FALSE(Tarn::LoadPlatform(WriteConfig(config + " Input=a Timer=b")));
         EXPECT_TRUE(debugger.Errors().empty()) << config;
@@ -79,7 +80,8 @@ TEST(LoadPlatform, OnePlatformObjectAnswersAllThreeAndCleanUpReleasesThem)
     ScopedRecordingDebugger debugger;
     ASSERT_TRUE(Tarn::LoadPlatform(WriteConfig(Entries("TestPlatform"))));
     EXPECT_EQ(static_cast<BaseObject*>(Tarn::GetWindow()), static_cast<BaseObject*>(Tarn::GetTimer()));
-    EXPECT_EQ(debugger.Prints().front(), "Opening configuration file: " + std::string(debugger.Prints().front().substr(28)));
+    EXPECT_EQ(debugger.Prints().front(),
+              "Opening configuration file: " + std::string(debugger.Prints().front().substr(28)));
     EXPECT_EQ(debugger.Prints()[1], "Loaded library " + kModule + "\n");
     EXPECT_EQ(debugger.Prints().back(), "Closing configuration file.\n");
     Tarn::CleanUp();
@@ -126,7 +128,8 @@ TEST(Tarn, LibrariesLoadOnceAndUnloadOnRequest)
     EXPECT_TRUE(Tarn::LoadLibrary(kModule.c_str()));
     EXPECT_FALSE(Tarn::LoadLibrary("/nonexistent/libnothing.so"));
     Tarn::UnloadLibrary(kModule.c_str());
-    EXPECT_EQ(debugger.Prints(), (std::vector<std::string>{"Loaded library " + kModule + "\n", "Unloaded library " + kModule + "\n"}));
+    EXPECT_EQ(debugger.Prints(),
+              (std::vector<std::string>{"Loaded library " + kModule + "\n", "Unloaded library " + kModule + "\n"}));
     EXPECT_TRUE(debugger.Errors().empty());
 }
 
@@ -135,5 +138,6 @@ TEST(Tarn, BareNamesAreTheApplicationsLibrariesBesideTheFramework)
     ScopedRecordingDebugger debugger;
     EXPECT_TRUE(Tarn::LoadLibrary("libTarnFiles.so"));
     Tarn::UnloadLibrary("libTarnFiles.so");
-    EXPECT_EQ(debugger.Prints(), (std::vector<std::string>{"Loaded library libTarnFiles.so\n", "Unloaded library libTarnFiles.so\n"}));
+    EXPECT_EQ(debugger.Prints(),
+              (std::vector<std::string>{"Loaded library libTarnFiles.so\n", "Unloaded library libTarnFiles.so\n"}));
 }

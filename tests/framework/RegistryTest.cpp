@@ -55,7 +55,8 @@ TEST(Registry, LookupIsExactAndCaseSensitive)
 
 TEST(Registry, FrameworkClassesAnswerTheirNames)
 {
-    Pointer<Debugger> debugger = static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger"));
+    Pointer<Debugger> debugger =
+        static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger"));
     ASSERT_TRUE(debugger);
     EXPECT_NE(debugger->FindInterface("DefaultDebugger"), nullptr);
     EXPECT_EQ(debugger->FindInterface("BaseObject"), nullptr);
@@ -121,7 +122,8 @@ TEST(Registry, RegistrationAndRemovalAreTracedToTheDebugOutput)
     Tarn::UnloadLibrary(a);
     const std::string trace = testing::internal::GetCapturedStderr();
     setenv("TARN_TRACE", "0", 1);
-    const std::string head = "RTTI constructed: 'TwinClass', Next: '" + std::string(RTTIClass::GetFirst()->GetName()) + "'\n";
+    const std::string head =
+        "RTTI constructed: 'TwinClass', Next: '" + std::string(RTTIClass::GetFirst()->GetName()) + "'\n";
     EXPECT_NE(trace.find(head), std::string::npos) << trace;
     EXPECT_NE(trace.find("* RTTI destructed: 'TwinClass'\n"), std::string::npos) << trace;
 }

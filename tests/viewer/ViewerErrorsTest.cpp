@@ -59,21 +59,32 @@ TEST(ViewerErrors, EachFailureIsReportedWithANonZeroExit)
     const std::string out = (scratch.Path() / "out").string();
 
     const ErrorCase cases[] = {
-        {"missing project", Folder::kWithPlugins, nullptr, {"--frames", "1-1", "--output", out, "/no/such/demo.slv"},
+        {"missing project",
+         Folder::kWithPlugins,
+         nullptr,
+         {"--frames", "1-1", "--output", out, "/no/such/demo.slv"},
          "cannot open the project /no/such/demo.slv: no such file"},
-        {"damaged project", Folder::kWithPlugins, nullptr, {"--frames", "1-1", "--output", out, damaged.string()},
+        {"damaged project",
+         Folder::kWithPlugins,
+         nullptr,
+         {"--frames", "1-1", "--output", out, damaged.string()},
          "unable to open the project"},
         {"no project at all", Folder::kWithPlugins, nullptr, {}, "no project to play"},
         {"missing platform.cfg", Folder::kWithPlugins, nullptr, {demo}, "Unable to load config file"},
-        {"unknown platform class", Folder::kWithPlugins,
-         "Window=libHostwin.so,NoSuchHost\nInput=libHostwin.so,NoSuchHost\nTimer=libHostwin.so,NoSuchHost\n", {demo},
+        {"unknown platform class",
+         Folder::kWithPlugins,
+         "Window=libHostwin.so,NoSuchHost\nInput=libHostwin.so,NoSuchHost\nTimer=libHostwin.so,NoSuchHost\n",
+         {demo},
          "ERROR while creating NoSuchHost object."},
         // The program links the core's scene lock, so without the plug-in folder the system's
         // loader refuses to start it and names the missing module.
         {"missing plug-in folder", Folder::kWithoutPlugins, nullptr, {demo}, "SolvaneCore.so"},
         {"unknown option", Folder::kWithPlugins, nullptr, {"--speed", "2", demo}, "unknown option --speed"},
         {"frames without output", Folder::kWithPlugins, nullptr, {"--frames", "1-3", demo}, "--frames needs --output"},
-        {"backward range", Folder::kWithPlugins, nullptr, {"--frames", "9-3", "--output", out, demo},
+        {"backward range",
+         Folder::kWithPlugins,
+         nullptr,
+         {"--frames", "9-3", "--output", out, demo},
          "bad frame range"},
     };
     for (const ErrorCase& c : cases) {
@@ -128,8 +139,7 @@ TEST(ViewerEmbedded, PlaysTheProjectAppendedToItsOwnFile)
     ASSERT_TRUE(AppendResourceArchive(program.c_str(), archive));
 
     const fs::path embedded = scratch.Path() / "embedded", named = scratch.Path() / "named";
-    const ProcessResult fromArchive =
-        RunProgram(program.string(), {"--frames", "1-3", "--output", embedded.string()});
+    const ProcessResult fromArchive = RunProgram(program.string(), {"--frames", "1-3", "--output", embedded.string()});
     const ProcessResult fromFile =
         RunProgram(kViewer, {"--frames", "1-3", "--output", named.string(), (kApp / "demo.slv").string()});
 

@@ -44,10 +44,20 @@ TEST(ViewerOptions, BatchRenderingTakesItsRangeSizeOutputAndClicks)
 TEST(ViewerOptions, RefusesWhatItCannotUse)
 {
     const std::vector<std::vector<std::string>> refused = {
-        {"--size", "0x10"},          {"--size", "640"},       {"--size", "99999x10"}, {"--size", "12x-4"},
-        {"--frames", "0-5"},         {"--frames", "6-5"},     {"--frames", "1-x"},    {"--frames", "1-2"},
-        {"--click", "1:2,3"},        {"--frames", "1-2", "--output", "o", "--click", "1:2"},
-        {"--frames"},                {"--bogus"},             {"a.slv", "b.slv"},     {"--frames", "1-2", "--output", "o", "--fullscreen"},
+        {"--size", "0x10"},
+        {"--size", "640"},
+        {"--size", "99999x10"},
+        {"--size", "12x-4"},
+        {"--frames", "0-5"},
+        {"--frames", "6-5"},
+        {"--frames", "1-x"},
+        {"--frames", "1-2"},
+        {"--click", "1:2,3"},
+        {"--frames", "1-2", "--output", "o", "--click", "1:2"},
+        {"--frames"},
+        {"--bogus"},
+        {"a.slv", "b.slv"},
+        {"--frames", "1-2", "--output", "o", "--fullscreen"},
         {"--frames", "1-99999999999", "--output", "o"},
     };
     for (const auto& arguments : refused) {
@@ -69,8 +79,8 @@ TEST(PlayerTimerForViewer, TicksOncePer16MillisecondsAndNeverInBursts)
         bool ticks;
         uint32_t untilNext;
     } steps[] = {
-        {15, false, 1}, {16, true, 16}, {20, false, 12}, {33, true, 15},  // on pace: 16, 32, ...
-        {1000, true, 16},                                                  // a stall gives one frame, not sixty
+        {15, false, 1},   {16, true, 16},   {20, false, 12}, {33, true, 15},  // on pace: 16, 32, ...
+        {1000, true, 16},                                                     // a stall gives one frame, not sixty
         {1010, false, 6}, {1016, true, 16},
     };
     for (const auto& step : steps) {

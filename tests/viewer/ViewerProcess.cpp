@@ -95,8 +95,7 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
     return result;
 }
 
-RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& arguments)
-    : m_log(LogPath())
+RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& arguments) : m_log(LogPath())
 {
     m_pid = Spawn(program, arguments, m_log);
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 struct ProcessResult {
-    int exitCode = -1;  // -1 when it did not end normally (signal or time-out)
+    int exitCode = -1;   // -1 when it did not end normally (signal or time-out)
     std::string output;  // standard output and standard error, in that order
 };
 

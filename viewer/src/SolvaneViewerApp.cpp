@@ -126,7 +126,8 @@ bool SolvaneViewerApp::LoadPlugins()
         if (!m_offscreen) return Fail("the platform of %s cannot render offscreen", config.c_str());
     }
     // The core creates models by class name, so their library must be registered first.
-    if (!Tarn::LoadLibrary("libQVObject.so")) return Fail("unable to load libQVObject.so: %s", TarnModuleError() ? TarnModuleError() : "not found");
+    if (!Tarn::LoadLibrary("libQVObject.so"))
+        return Fail("unable to load libQVObject.so: %s", TarnModuleError() ? TarnModuleError() : "not found");
 
     const String folder = GetAppPath("Plugins/");
     std::error_code error;
@@ -166,8 +167,9 @@ bool SolvaneViewerApp::CreateWindow()
     Pointer<Window> window = Tarn::GetWindow();
     window->SetWindowListener(static_cast<WindowListener*>(this));
     Tarn::GetInput()->SetInputListener(static_cast<InputListener*>(this));
-    const std::string title = "Solvane Viewer - " + (m_projectPath.empty() ? std::string("embedded project")
-                                                                           : std::filesystem::path(m_projectPath).filename().string());
+    const std::string title =
+        "Solvane Viewer - " + (m_projectPath.empty() ? std::string("embedded project")
+                                                     : std::filesystem::path(m_projectPath).filename().string());
     if (!window->Create(title.c_str())) return Fail("unable to create the window");
     AttachInputHandlers();
     if (!m_offscreen) DefaultDebugger::SetModalNotice(ShowErrorBox);
@@ -240,7 +242,8 @@ bool SolvaneViewerApp::SaveNextPicture()
     const std::string path = m_options.outputFolder + "/" + Format("frame-%04d.png", number).c_str();
     std::string error;
     if (!m_offscreen->CopyFrame(pixels.data(), pixels.size()) || !WritePng(path, width, height, pixels, error)) {
-        return Fail("cannot write the picture %s: %s", path.c_str(), error.empty() ? "nothing was painted" : error.c_str());
+        return Fail("cannot write the picture %s: %s", path.c_str(),
+                    error.empty() ? "nothing was painted" : error.c_str());
     }
     ++m_picturesSaved;
     for (const ScriptedClick& click : m_options.clicks) {
@@ -315,7 +318,8 @@ void SolvaneViewerApp::OnPaint()
     glFinish();
     if (!m_firstFrameShown) {
         m_firstFrameShown = true;
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_started);
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_started);
         Tarn::GetDebugger()->Print("First frame drawn %lld ms after start\n", static_cast<long long>(elapsed.count()));
     }
 }
@@ -380,17 +384,28 @@ void SolvaneViewerApp::OnMouse(int event, int x, int y)
 {
     auto deliver = [&](InputEventHandler* handler) {
         switch (event) {
-            case kLeftButtonDown: return handler->OnLButtonDown(x, y, this);
-            case kLeftButtonUp: return handler->OnLButtonUp(x, y, this);
-            case kRightButtonDown: return handler->OnRButtonDown(x, y, this);
-            case kRightButtonUp: return handler->OnRButtonUp(x, y, this);
-            case kMiddleButtonDown: return handler->OnMButtonDown(x, y, this);
-            case kMiddleButtonUp: return handler->OnMButtonUp(x, y, this);
-            case kLeftDoubleClick: return handler->OnLButtonDblClk(x, y, this);
-            case kRightDoubleClick: return handler->OnRButtonDblClk(x, y, this);
-            case kMiddleDoubleClick: return handler->OnMButtonDblClk(x, y, this);
-            case kPointerMoved: return handler->OnMouseMove(x, y, this);
-            default: return false;
+            case kLeftButtonDown:
+                return handler->OnLButtonDown(x, y, this);
+            case kLeftButtonUp:
+                return handler->OnLButtonUp(x, y, this);
+            case kRightButtonDown:
+                return handler->OnRButtonDown(x, y, this);
+            case kRightButtonUp:
+                return handler->OnRButtonUp(x, y, this);
+            case kMiddleButtonDown:
+                return handler->OnMButtonDown(x, y, this);
+            case kMiddleButtonUp:
+                return handler->OnMButtonUp(x, y, this);
+            case kLeftDoubleClick:
+                return handler->OnLButtonDblClk(x, y, this);
+            case kRightDoubleClick:
+                return handler->OnRButtonDblClk(x, y, this);
+            case kMiddleDoubleClick:
+                return handler->OnMButtonDblClk(x, y, this);
+            case kPointerMoved:
+                return handler->OnMouseMove(x, y, this);
+            default:
+                return false;
         }
     };
     if (m_capture) {

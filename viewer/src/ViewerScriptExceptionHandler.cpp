@@ -23,8 +23,8 @@ void ViewerScriptExceptionHandler::HandleException(Pointer<HasProperties> owner,
     Report(String("instance ") + name, scriptName, message, line);
 }
 
-void ViewerScriptExceptionHandler::HandleException(Pointer<PropertyHolderScript>, String scriptName,
-                                                   String message, int line)
+void ViewerScriptExceptionHandler::HandleException(Pointer<PropertyHolderScript>, String scriptName, String message,
+                                                   int line)
 {
     // A frame script's holder carries no name of its own.
     Report("a frame script", scriptName, message, line);

@@ -27,7 +27,10 @@ void UseSoundDevice(ALCdevice* device, const ALCint* attributes)
     g_nextAttributes.push_back(0);
 }
 
-OpenALContextManager::~OpenALContextManager() { Uninitialise(); }
+OpenALContextManager::~OpenALContextManager()
+{
+    Uninitialise();
+}
 
 void OpenALContextManager::Initialise()
 {
@@ -110,4 +113,7 @@ void OpenALContextManager::Uninitialise()
     m_device = nullptr;
 }
 
-Array<String> OpenALContextManager::GetDependencies() { return Array<String>(); }
+Array<String> OpenALContextManager::GetDependencies()
+{
+    return Array<String>();
+}

@@ -11,15 +11,30 @@ std::vector<SoundNameHolder*> g_holders[2];  // by kind
 
 }  // namespace
 
-bool IsSoundReady() { return g_ready; }
+bool IsSoundReady()
+{
+    return g_ready;
+}
 
-void SetSoundReady(bool ready) { g_ready = ready; }
+void SetSoundReady(bool ready)
+{
+    g_ready = ready;
+}
 
-ALuint GetSoundRoom() { return g_room; }
+ALuint GetSoundRoom()
+{
+    return g_room;
+}
 
-void SetSoundRoom(ALuint slot) { g_room = slot; }
+void SetSoundRoom(ALuint slot)
+{
+    g_room = slot;
+}
 
-SoundNameHolder::SoundNameHolder(Kind kind) : m_kind(kind) { g_holders[kind].push_back(this); }
+SoundNameHolder::SoundNameHolder(Kind kind) : m_kind(kind)
+{
+    g_holders[kind].push_back(this);
+}
 
 SoundNameHolder::~SoundNameHolder()
 {

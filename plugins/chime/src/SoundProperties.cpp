@@ -53,7 +53,10 @@ SoundProperties::SoundProperties() : SoundNameHolder(kSources)
     }
 }
 
-SoundProperties::~SoundProperties() { ReleaseSoundNames(); }
+SoundProperties::~SoundProperties()
+{
+    ReleaseSoundNames();
+}
 
 void SoundProperties::ReleaseSoundNames()
 {
@@ -61,7 +64,10 @@ void SoundProperties::ReleaseSoundNames()
     m_source = 0;
 }
 
-bool SoundProperties::HasLiveSource() const { return IsSoundReady() && m_source && alIsSource(m_source); }
+bool SoundProperties::HasLiveSource() const
+{
+    return IsSoundReady() && m_source && alIsSource(m_source);
+}
 
 void SoundProperties::Stop()
 {

@@ -44,7 +44,10 @@ void WaveCM::SetFilePath(Pointer<QVFile> file, const String& path)
     m_path = path;
 }
 
-String WaveCM::GetShortName() { return ShortNameOfPath(m_path); }
+String WaveCM::GetShortName()
+{
+    return ShortNameOfPath(m_path);
+}
 
 Array<String> WaveCM::GetSupportedExtensions()
 {

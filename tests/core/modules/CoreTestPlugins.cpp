@@ -13,8 +13,8 @@
 #include "PluginInterfaces.h"
 #include "PluginModule.h"
 #include "SharedObjects.h"
-#include "TimeLine.h"
 #include "SolvaneCoreInterfaces.h"
+#include "TimeLine.h"
 
 class PropertyHolderForTestThings : public virtual PropertyHolder {
     TARN_INTERFACE(PropertyHolderForTestThings)
@@ -83,8 +83,8 @@ class TestInstance : public virtual BasePlugin, public KeyFramedInstance {
     Pointer<KeyFrame> CreateKeyFrame() override { return new TestKeyFrame; }
 };
 
-TARN_REGISTER_CLASS(TestInstance, TestInstance, BasePlugin, Instance, KeyFramedInstance, AllowsKeyFrames,
-                    HasProperties, Persistent)
+TARN_REGISTER_CLASS(TestInstance, TestInstance, BasePlugin, Instance, KeyFramedInstance, AllowsKeyFrames, HasProperties,
+                    Persistent)
 
 // A holder that is not persistent (it is written as an empty name and lost on reloading) and
 // counts the frame changes it is told of, as "FrameCalls".

@@ -59,4 +59,7 @@ extern "C" TARN_EXPORT void TestPlatformScript(const uint32_t* readings, int cou
     g_redraws = 0;
 }
 
-extern "C" TARN_EXPORT int TestPlatformRedraws() { return g_redraws; }
+extern "C" TARN_EXPORT int TestPlatformRedraws()
+{
+    return g_redraws;
+}
