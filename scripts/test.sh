@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 install_missing_packages
 
+# Unformatted code fails the run before anything is built.
+scripts/format.sh --check
+
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOLVANE_SANITIZE=ON
 cmake --build "$build" -j "$(nproc)"
