@@ -95,8 +95,9 @@ QString NameProblem(CastMember* member, CastList* castList)
             .arg(MultiFileElement::kNameBytes - 2);
     }
     if (castList->FindCastMember(name)) {
-        return QString("The cast list already holds a member named \"%1\"; rename the file to import it as another "
-                       "member.")
+        return QString(
+                   "The cast list already holds a member named \"%1\"; rename the file to import it as another "
+                   "member.")
             .arg(shown);
     }
     return QString();
@@ -206,7 +207,8 @@ bool InsertMenuHandler::AddFrameScript(int frame)
     const Pointer<Instance> script = InterfaceOf<Instance>(GetPluginManager().CreateDynamicPlugin("FrameScript"));
     const Pointer<CastMember> dummy = InterfaceOf<CastMember>(GetPluginManager().CreateDynamicPlugin("DummyCM"));
     if (frame < 1 || !player || !timeLine || !script || !dummy) {
-        Tarn::GetDebugger()->ErrorOut("Unable to insert a frame script: the player or the script classes are missing.\n");
+        Tarn::GetDebugger()->ErrorOut(
+            "Unable to insert a frame script: the player or the script classes are missing.\n");
         return false;
     }
     script->SetCastMember(dummy);

@@ -81,8 +81,9 @@ TEST(ImportFilter, ListsEveryUsableTypeBeforeAllFiles)
         EXPECT_STREQ(BuildImportFilter(members), c.filter);
     }
     // What the open dialog shows of it.
-    EXPECT_EQ(QtFileFilter(cases[2].filter), "Supported Types (*.cob *.wav);;Caligari Objects (*.cob);;"
-                                             "Wave Audio Files (*.wav);;All Files (*)");
+    EXPECT_EQ(QtFileFilter(cases[2].filter),
+              "Supported Types (*.cob *.wav);;Caligari Objects (*.cob);;"
+              "Wave Audio Files (*.wav);;All Files (*)");
 }
 
 TEST(ImportFilter, AFileIsOfATypeByItsLastExtensionInAnyLetterCase)
@@ -119,9 +120,9 @@ TEST(FrameNumberDialog, OkIsEnabledOnlyForAFrameNumberOfAtLeastOne)
         int number;
     };
     const Case cases[] = {
-        {" 12 ", true, 12}, {"7th", true, 7},   {"+3", true, 3},          {"0", false, 0},
-        {"-3", false, -3},  {"abc", false, 0}, {"", false, 0},           {"1 2", true, 1},
-        {"x5", false, 0},   {"\t42\t", true, 42}, {"99999999999", false, 0},
+        {" 12 ", true, 12},        {"7th", true, 7}, {"+3", true, 3},  {"0", false, 0},  {"-3", false, -3},
+        {"abc", false, 0},         {"", false, 0},   {"1 2", true, 1}, {"x5", false, 0}, {"\t42\t", true, 42},
+        {"99999999999", false, 0},
     };
     for (const Case& c : cases) {
         dialog.GetEdit()->clear();
@@ -170,13 +171,20 @@ class InsertMenu : public testing::Test {
     }
 
     // Answers the next file dialog with `path` (cancels it for an empty one) and keeps the filters
-    // it offered.
+    // it offered. A dialog that does not take the answer is cancelled, and the test fails.
     void AnswerFileDialog(const QString& path)
     {
         m_dialogs.disconnect();
+        m_answered = nullptr;
         QObject::connect(&m_dialogs, &QTimer::timeout, [this, path] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog) return;
+            if (dialog == m_answered) {
+                ADD_FAILURE() << "the dialog did not take " << path.toStdString();
+                dialog->reject();
+                return;
+            }
+            m_answered = dialog;
             m_offered = dialog->nameFilters();
             if (path.isEmpty()) {
                 dialog->reject();
@@ -184,7 +192,6 @@ class InsertMenu : public testing::Test {
                 dialog->selectFile(path);
                 QMetaObject::invokeMethod(dialog, "accept");
             }
-            m_dialogs.stop();
         });
         m_dialogs.start(10);
     }
@@ -193,7 +200,8 @@ class InsertMenu : public testing::Test {
     {
         std::vector<std::string> names;
         Array<Pointer<CastMember>>& members = m_castList->GetCastMembers();
-        for (int i = 0; i < members.GetSize(); ++i) names.push_back(members[i] ? members[i]->GetShortName().c_str() : "");
+        for (int i = 0; i < members.GetSize(); ++i)
+            names.push_back(members[i] ? members[i]->GetShortName().c_str() : "");
         return names;
     }
 
@@ -203,6 +211,7 @@ class InsertMenu : public testing::Test {
     Pointer<CastList> m_castList;
     Pointer<InsertMenuHandler> m_handler;
     QTimer m_dialogs;
+    QFileDialog* m_answered = nullptr;
     QStringList m_offered;
 };
 
@@ -233,7 +242,8 @@ TEST_F(InsertMenu, AModelChosenInTheDialogBecomesAMemberWithItsNameAndIcon)
     m_handler->OnMenuItem(InsertMenuHandler::kCastMember);
     EXPECT_TRUE(MemberNames().empty());
     ASSERT_FALSE(m_offered.isEmpty());
-    EXPECT_EQ(m_offered.first().toStdString().rfind("Supported Types (*.cob", 0), 0u) << m_offered.join(";;").toStdString();
+    EXPECT_EQ(m_offered.first().toStdString().rfind("Supported Types (*.cob", 0), 0u)
+        << m_offered.join(";;").toStdString();
     EXPECT_TRUE(m_offered.contains("Caligari Objects (*.cob)"));
     EXPECT_EQ(m_offered.last(), "All Files (*)");
 
@@ -313,15 +323,20 @@ TEST_F(InsertMenu, WhatCannotBeImportedIsRefusedWithOneMessageAndNothingChanged)
 TEST_F(InsertMenu, NamesWithCapitalExtensionsQuotesSemicolonsAndAccentsImportCleanly)
 {
     QTemporaryDir folder;
-    const char* names[] = {"SCENE.COB", "a \"quoted\"; naïve model.cob", "two words.Cob"};
-    for (const char* name : names) ASSERT_TRUE(QFile::copy(kDwarf, folder.filePath(QString::fromUtf8(name))));
+    const char* chosen[] = {"SCENE.COB", "two words.Cob", "naïve; model.cob"};
+    // Qt's file dialog reads a double quote as the start of a list of names, so this one can only
+    // come from elsewhere.
+    const char* quoted = "a \"quoted\" model.cob";
+    for (const char* name : chosen) ASSERT_TRUE(QFile::copy(kDwarf, folder.filePath(QString::fromUtf8(name))));
+    ASSERT_TRUE(QFile::copy(kDwarf, folder.filePath(quoted)));
     ModalBoxCloser boxes;
-    for (const char* name : names) {
+    for (const char* name : chosen) {
         AnswerFileDialog(folder.filePath(QString::fromUtf8(name)));
         m_handler->OnMenuItem(InsertMenuHandler::kCastMember);
     }
+    EXPECT_TRUE(m_handler->ImportCastMember(folder.filePath(quoted)));
     EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(MemberNames(), std::vector<std::string>({"SCENE", "a \"quoted\"; naïve model", "two words"}));
+    EXPECT_EQ(MemberNames(), std::vector<std::string>({"SCENE", "two words", "naïve; model", "a \"quoted\" model"}));
 }
 
 // The instances on a track between two frames, by class name.
@@ -329,7 +344,7 @@ std::vector<std::string> Classes(TimeLine* timeLine, int track, int from, int to
 {
     std::vector<std::string> names;
     Array<Pointer<Instance>>& instances = timeLine->GetInstances(track, from, to);
-    for (int i = 0; i < instances.GetSize(); ++i) names.push_back(instances[i]->GetClass()->GetName());
+    for (int i = 0; i < instances.GetSize(); ++i) names.push_back(instances[i]->GetClass()->GetName().c_str());
     return names;
 }
 
@@ -349,7 +364,7 @@ TEST_F(InsertMenu, AFrameScriptTakesTheFirstTrackFreeAtItsFrame)
     // Typed into the dialog as an author would.
     QTimer typist;
     QObject::connect(&typist, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<FrameNumberDialog*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<FrameNumberDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
         typist.stop();
         QTest::keyClicks(dialog->GetEdit(), " 7 ");
@@ -382,7 +397,8 @@ TEST_F(InsertMenu, ALightIsWhiteAtMinusOneOneOneForTwentyOneFramesOnATrackFreeFo
     EXPECT_EQ(Value(light, "FrameStop"), "30");
     EXPECT_STREQ(light->GetCastMember()->GetClass()->GetName(), "LightCM");
     EXPECT_TRUE(light->IsAlive());
-    for (const char* colour : {"Red", "Green", "Blue"}) EXPECT_DOUBLE_EQ(ParseReal(Value(light, colour).c_str()), 1.0) << colour;
+    for (const char* colour : {"Red", "Green", "Blue"})
+        EXPECT_DOUBLE_EQ(ParseReal(Value(light, colour).c_str()), 1.0) << colour;
     const std::pair<const char*, double> position[] = {{"TranslateX", -1.0}, {"TranslateY", 1.0}, {"TranslateZ", 1.0}};
     for (const auto& [name, value] : position) EXPECT_DOUBLE_EQ(ParseReal(Value(light, name).c_str()), value) << name;
 }
