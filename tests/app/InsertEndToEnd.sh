@@ -12,6 +12,7 @@ trap 'rm -rf "$work"' EXIT
 fail() {
     echo "FAIL: $*" >&2
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    tail -n 30 "$work/out.log" >&2
     exit 1
 }
 

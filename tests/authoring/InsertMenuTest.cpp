@@ -25,6 +25,7 @@
 #include "FrameNumberDialog.h"
 #include "ImportFilter.h"
 #include "InsertMenuHandler.h"
+#include "MDIChildWnd.h"
 #include "MenuTestSupport.h"
 #include "Player.h"
 #include "PluginManager.h"
@@ -401,6 +402,45 @@ TEST_F(InsertMenu, ALightIsWhiteAtMinusOneOneOneForTwentyOneFramesOnATrackFreeFo
         EXPECT_DOUBLE_EQ(ParseReal(Value(light, colour).c_str()), 1.0) << colour;
     const std::pair<const char*, double> position[] = {{"TranslateX", -1.0}, {"TranslateY", 1.0}, {"TranslateZ", 1.0}};
     for (const auto& [name, value] : position) EXPECT_DOUBLE_EQ(ParseReal(Value(light, name).c_str()), value) << name;
+}
+
+// Stands for the cast list window: published under its name, registered as a document window,
+// and counting how often its picture is redrawn.
+class CountingWindow : public virtual SharedObject, public virtual MDIChildWnd, public virtual VirtualDC {
+  public:
+    String GetSharedObjectName() override { return "Cast List Window"; }
+    QWidget* GetFrameWindow() override { return nullptr; }
+    void RedrawVirtualDC() override { ++m_redraws; }
+    void* FindInterface(const char* name) const override
+    {
+        auto* self = const_cast<CountingWindow*>(this);
+        if (!std::strcmp(name, "SharedObject")) return static_cast<SharedObject*>(self);
+        if (!std::strcmp(name, "MDIChildWnd")) return static_cast<MDIChildWnd*>(self);
+        if (!std::strcmp(name, "VirtualDC")) return static_cast<VirtualDC*>(self);
+        return nullptr;
+    }
+    int m_redraws = 0;
+};
+
+TEST_F(InsertMenu, EachInsertionIsOneEditAndARefusedImportNone)
+{
+    const Pointer<CountingWindow> window = new CountingWindow;
+    GetSharedObjects().AddObject(Pointer<SharedObject>(window.Get()));
+    RegisterMDIChildWindow(window.Get());
+    ModalBoxCloser boxes;
+
+    EXPECT_TRUE(m_handler->AddLight());
+    EXPECT_EQ(window->m_redraws, 1);
+    EXPECT_TRUE(m_handler->AddFrameScript(3));
+    EXPECT_EQ(window->m_redraws, 2);
+    EXPECT_FALSE(m_handler->ImportCastMember("/no/such/model.cob"));
+    EXPECT_EQ(window->m_redraws, 2);
+    // The cast list window first, then every window after the edit.
+    EXPECT_TRUE(m_handler->ImportCastMember(kDwarf));
+    EXPECT_EQ(window->m_redraws, 4);
+
+    UnregisterMDIChildWindow(window.Get());
+    GetSharedObjects().RemoveObject(Pointer<SharedObject>(window.Get()));
 }
 
 }  // namespace
