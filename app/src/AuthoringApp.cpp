@@ -134,7 +134,7 @@ void AuthoringApp::ExitInstance()
 
 bool AuthoringApp::OpenProjectFile(const String& path)
 {
-    const Pointer<Project> project = GetSharedInterface<Project>("Project");
+    const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
     if (!project) {
         Tarn::GetDebugger()->ErrorOut("Unable to open %s: no loaded plug-in provides the project.\n", path.c_str());
         return false;
@@ -142,7 +142,7 @@ bool AuthoringApp::OpenProjectFile(const String& path)
     // The project reports its own failures. Like File > Open, the player then starts at frame 1, so
     // that every instance shows its values for it.
     const bool opened = project->OpenProject(Pointer<QVFile>(), path);
-    if (const Pointer<Player> player = GetSharedInterface<Player>("Player")) player->SetFrame(1);
+    if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName)) player->SetFrame(1);
     return opened;
 }
 

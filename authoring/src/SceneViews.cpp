@@ -25,7 +25,7 @@ constexpr float kOrthoEyeDistance = 15.0f;
 
 Pointer<Player> GetPlayer()
 {
-    return GetSharedInterface<Player>("Player");
+    return GetSharedInterface<Player>(kPlayerName);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class TARN_EXPORT ScriptCompilerStdImpl : public virtual StaticInstancePlugin,
     bool EvaluateExpression(const String& expression, String& value) override;
     Pointer<PropertyHolder> ResolveTarget(const String& name, String& propertyName) override;
 
-    String GetSharedObjectName() override { return "Script Compiler"; }
+    String GetSharedObjectName() override { return kScriptCompilerName; }
 
     // Keeps one object of every interpreter and evaluator class, in the order offered.
     void RedirectClass(const RTTIClass* cls) override;

@@ -172,7 +172,7 @@ TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
 
         // Enter plays: the pyramid rises; Play is ticked and greyed, Stop enabled.
         const QImage still = easel.Picture("Front");
-        const Pointer<Player> player = GetSharedInterface<Player>("Player");
+        const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
         easel.Key(Qt::Key_Return);
         EXPECT_TRUE(QTest::qWaitFor([&] { return player->GetCurrentFrame() > 20; }));
         EXPECT_NE(easel.Picture("Front"), still);
@@ -202,7 +202,7 @@ TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
             const FileDialogAnswer answer(copy);
             easel.Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         }
-        EXPECT_STREQ(GetSharedInterface<Project>("Project")->GetProjectPath(), copy.toUtf8().constData());
+        EXPECT_STREQ(GetSharedInterface<Project>(kProjectName)->GetProjectPath(), copy.toUtf8().constData());
         EXPECT_TRUE(QFile::exists(copy));
 
         // A new project shows an empty stage; the saved copy opened again shows the same one.

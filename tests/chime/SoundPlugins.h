@@ -27,7 +27,7 @@
 class TestPlayerTimer : public virtual SharedObject, public virtual PlayerTimer {
     TARN_CLASS(TestPlayerTimer)
   public:
-    String GetSharedObjectName() override { return "Player Timer"; }
+    String GetSharedObjectName() override { return kPlayerTimerName; }
     void Start() override { m_running = true; }
     void Stop() override { m_running = false; }
     bool IsRunning() override { return m_running; }
@@ -141,7 +141,7 @@ inline std::string Value(HasProperties* object, const char* name)
 
 inline void SetTimer(bool running)
 {
-    Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>("Player Timer");
+    Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>(kPlayerTimerName);
     if (running) {
         timer->Start();
     } else {
@@ -151,7 +151,7 @@ inline void SetTimer(bool running)
 
 inline void GoTo(int frame)
 {
-    GetSharedInterface<Player>("Player")->SetFrame(frame);
+    GetSharedInterface<Player>(kPlayerName)->SetFrame(frame);
 }
 
 // A wave member read from one of the test files and put in the cast list.
@@ -160,7 +160,7 @@ inline Pointer<WaveCM> AddWaveMember(const char* file)
     Pointer<CastMember> member = Create<CastMember>("WaveCM");
     member->SetFilePath(nullptr, DataFile(file).c_str());
     EXPECT_TRUE(member->LoadFromFile());
-    GetSharedInterface<CastList>("Cast List")->AddCastMember(member);
+    GetSharedInterface<CastList>(kCastListName)->AddCastMember(member);
     return InterfaceOf<WaveCM>(member);
 }
 
@@ -170,6 +170,6 @@ inline Pointer<Instance> AddSoundingInstance(const char* sound, int start, int s
     Pointer<Instance> instance = Create<Instance>("Instance3D");
     instance->InitialiseProperties();
     EXPECT_TRUE(instance->SetPropertyValue("Sound", sound));
-    GetSharedInterface<TimeLine>("Time Line")->AddInstance(instance, 1, start, stop);
+    GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(instance, 1, start, stop);
     return instance;
 }

@@ -41,11 +41,11 @@ std::string ReadFile(const std::string& path)
 
 Pointer<TimeLine> GetTimeLine()
 {
-    return GetSharedInterface<TimeLine>("Time Line");
+    return GetSharedInterface<TimeLine>(kTimeLineName);
 }
 Pointer<CastList> GetCastList()
 {
-    return GetSharedInterface<CastList>("Cast List");
+    return GetSharedInterface<CastList>(kCastListName);
 }
 
 Pointer<Instance> NamedInstance(const char* name)

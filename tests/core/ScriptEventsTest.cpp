@@ -77,7 +77,7 @@ namespace {
 
 Pointer<Player> GetPlayer()
 {
-    return GetSharedInterface<Player>("Player");
+    return GetSharedInterface<Player>(kPlayerName);
 }
 
 Pointer<Instance> AddFrameScript(int frame, const char* script)
@@ -86,7 +86,7 @@ Pointer<Instance> AddFrameScript(int frame, const char* script)
     frameScript->SetCastMember(new DummyCM);
     frameScript->InitialiseProperties();
     EXPECT_TRUE(frameScript->SetPropertyValue("ExitFrame", script));
-    GetSharedInterface<TimeLine>("Time Line")->AddInstance(frameScript, 1, frame, frame);
+    GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(frameScript, 1, frame, frame);
     return frameScript;
 }
 
@@ -266,8 +266,8 @@ TEST_F(FrameScripts, ALoadedFrameScriptHasADummyMemberAndARunnableScript)
     EXPECT_EQ(std::string(loaded->GetCastMember()->GetClass()->GetName().c_str()), "DummyCM");
     EXPECT_EQ(Property(loaded, "ExitFrame"), "log = \"loaded\"");
 
-    InterfaceOf<OwnsFile>(GetSharedInterface<TimeLine>("Time Line"))->ResetContents();
-    GetSharedInterface<TimeLine>("Time Line")->AddInstance(loaded, 1, 7, 7);
+    InterfaceOf<OwnsFile>(GetSharedInterface<TimeLine>(kTimeLineName))->ResetContents();
+    GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(loaded, 1, 7, 7);
     GetPlayer()->SetFrame(7);
     m_timer->Start();
     m_timer->Tick();

@@ -30,11 +30,11 @@ TEST(InsertMenu, TextSitsInAnInsertMenuBeforeWindowAndInsertsAText)
     insert->actions()[0]->trigger();
     ASSERT_EQ(window->m_commands.size(), 1u);
     {
-        Pointer<MenuManager> menus = GetSharedInterface<MenuManager>("Menu Manager");
+        Pointer<MenuManager> menus = GetSharedInterface<MenuManager>(kMenuManagerName);
         const int command = window->m_commands[0];
         EXPECT_STREQ(menus->GetPromptString(command), "Insert a text into the scene\nInsert Text");
         menus->OnCommand(command);
-        Array<Pointer<Instance>>& instances = GetSharedInterface<TimeLine>("Time Line")->GetInstances(0, 0, -1);
+        Array<Pointer<Instance>>& instances = GetSharedInterface<TimeLine>(kTimeLineName)->GetInstances(0, 0, -1);
         ASSERT_EQ(instances.GetSize(), 1);
         EXPECT_EQ(Value(instances[0], "Text"), "Text");
     }

@@ -174,8 +174,8 @@ TEST(Texts, HolderRecordsKeepTheirFieldOrder)
 
 TEST(Texts, SavingKeepsStringColourAlphaAndPlacementButNotKeyFrames)
 {
-    Pointer<Project> project = GetSharedInterface<Project>("Project");
-    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
+    Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
+    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
     project->NewProject();
     Pointer<Instance> text = NewInstance("TextInstance");
     const struct {

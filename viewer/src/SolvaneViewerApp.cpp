@@ -157,7 +157,7 @@ bool SolvaneViewerApp::LoadPlugins()
     GetPluginManager().InitialiseStaticPlugins();
     GetPluginManager().ProcessRedirectInterfaces();
 
-    if (!GetSharedInterface<Player>("Player") || !GetSharedInterface<Project>("Project"))
+    if (!GetSharedInterface<Player>(kPlayerName) || !GetSharedInterface<Project>(kProjectName))
         return Fail("the plug-ins in %s provide no player (SolvaneCore.so is missing)", folder.c_str());
     return true;
 }
@@ -178,7 +178,7 @@ bool SolvaneViewerApp::CreateWindow()
 
 bool SolvaneViewerApp::OpenProject()
 {
-    Pointer<Project> project = GetSharedInterface<Project>("Project");
+    Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
     const bool embedded = m_projectPath.empty();
     Pointer<QVFile> file = embedded ? Pointer<QVFile>(new ResourceFile) : Pointer<QVFile>();
     const String path = embedded ? EmbeddedProjectName() : String(m_projectPath.c_str());
@@ -189,7 +189,7 @@ bool SolvaneViewerApp::OpenProject()
 
     Pointer<Window> window = Tarn::GetWindow();
     if (m_offscreen) m_offscreen->SetTime(0);  // pictures do not depend on when they are made
-    GetSharedInterface<Player>("Player")->SetFrame(m_options.batch ? m_options.firstFrame : 1);
+    GetSharedInterface<Player>(kPlayerName)->SetFrame(m_options.batch ? m_options.firstFrame : 1);
     if (m_options.fullScreen) {
         window->SetFullScreen();
     } else {
@@ -302,7 +302,7 @@ void SolvaneViewerApp::SetProjection(int width, int height)
 void SolvaneViewerApp::OnPaint()
 {
     Pointer<Window> window = Tarn::GetWindow();
-    Pointer<Player> player = GetSharedInterface<Player>("Player");
+    Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     // The scene lock comes before the context: a pick holds the scene while it waits for the
     // context, so the context is given back while the scene is taken, then taken again.
     window->ReleaseCurrent();
@@ -327,7 +327,7 @@ void SolvaneViewerApp::OnPaint()
 Pointer<Instance> SolvaneViewerApp::GetInstanceAt(int x, int y)
 {
     Pointer<Window> window = Tarn::GetWindow();
-    Pointer<Player> player = GetSharedInterface<Player>("Player");
+    Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     if (!window || !player) return nullptr;
     std::vector<GLuint> buffer(kSelectionBufferWords);
     window->MakeCurrent();
