@@ -45,7 +45,7 @@ struct Setup {
     Setup()
     {
         Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
-        GetPluginManager().LoadPluginFile(SOLVANE_APP_DIR "/Plugins/SolvaneCore.so", 2);
+        GetPluginManager().LoadPluginFile(SOLVANE_APP_DIR "/Plugins/SolvaneCore.so", kProjectorPluginList);
         GetPluginManager().InitialiseStaticPlugins();
         GetPluginManager().ProcessRedirectInterfaces();
         std::filesystem::create_directories(kFolder);

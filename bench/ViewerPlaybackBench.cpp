@@ -163,13 +163,7 @@ struct Stage {
         if (!Tarn::LoadPlatform(SOLVANE_APP_DIR "/platform-offscreen.cfg") || !Tarn::LoadLibrary("libQVObject.so") ||
             chdir(SOLVANE_APP_DIR) != 0)
             return;
-        const Array<String> names = ListPluginFiles("Plugins/");
-        for (int i = 0; i < names.GetSize(); ++i) {
-            if (MayOfferPluginList(String("Plugins/") + names[i], kProjectorPluginList))
-                GetPluginManager().LoadPluginFile(String("Plugins/") + names[i], kProjectorPluginList);
-        }
-        GetPluginManager().InitialiseStaticPlugins();
-        GetPluginManager().ProcessRedirectInterfaces();
+        LoadPluginFolder("Plugins/", kProjectorPluginList);
 
         window = Tarn::GetWindow();
         if (!window->Create("bench") || !window->Move(0, 0, kWidth, kHeight)) return;

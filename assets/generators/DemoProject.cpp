@@ -221,13 +221,7 @@ int main(int argc, char** argv)
     // Modules are loaded by their names in the app folder, as the programs load them, so the
     // project records them the same way.
     if (Tarn::LoadLibrary("libQVObject.so") && chdir(app.c_str()) == 0) {
-        const Array<String> names = ListPluginFiles("Plugins/");
-        for (int i = 0; i < names.GetSize(); ++i) {
-            if (MayOfferPluginList(String("Plugins/") + names[i], kProjectorPluginList))
-                GetPluginManager().LoadPluginFile(String("Plugins/") + names[i], kProjectorPluginList);
-        }
-        GetPluginManager().InitialiseStaticPlugins();
-        GetPluginManager().ProcessRedirectInterfaces();
+        LoadPluginFolder("Plugins/", kProjectorPluginList);
         if (GetSharedInterface<Project>(kProjectName)) {
             try {
                 built = BuildDemo(scratch.string(), (app / "demo.slv").string());

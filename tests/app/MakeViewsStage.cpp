@@ -106,11 +106,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(scratch);
     bool built = false;
     if (Tarn::LoadLibrary("libQVObject.so") && chdir(argv[1]) == 0) {
-        const Array<String> names = ListPluginFiles("Plugins/");
-        for (int i = 0; i < names.GetSize(); ++i)
-            GetPluginManager().LoadPluginFile(String("Plugins/") + names[i], kProjectorPluginList);
-        GetPluginManager().InitialiseStaticPlugins();
-        GetPluginManager().ProcessRedirectInterfaces();
+        LoadPluginFolder("Plugins/", kProjectorPluginList);
         built = GetSharedInterface<Project>(kProjectName) && BuildProject(scratch.string(), output.c_str());
     }
     if (!built) std::fprintf(stderr, "MakeViewsStage: cannot build %s\n", output.c_str());

@@ -18,9 +18,7 @@
 #include "HasProperties.h"
 #include "OpenALContextManager.h"
 #include "Player.h"
-#include "PluginManager.h"
-#include "SharedObjects.h"
-#include "Tarn.h"
+#include "PluginEnvironment.h"
 #include "TimeLine.h"
 #include "WaveCM.h"
 
@@ -53,30 +51,27 @@ inline ALCdevice* OpenLoopbackDevice(std::vector<ALCint>& attributes)
 
 // Loads the plug-ins once for the program; with `loopback` the sound module plays into a
 // loopback device (Device()), otherwise it opens the default output like an application.
-class SoundPlugins : public testing::Environment {
+class SoundPlugins : public PluginEnvironment {
   public:
-    explicit SoundPlugins(bool loopback) : m_loopback(loopback) {}
+    explicit SoundPlugins(bool loopback)
+        : PluginEnvironment({AppPluginPath("SolvaneCore.so"), AppPluginPath("Chime.so")}), m_loopback(loopback)
+    {
+    }
 
     void SetUp() override
     {
-        Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
         if (m_loopback) {
             std::vector<ALCint> attributes;
             s_device = OpenLoopbackDevice(attributes);
             ASSERT_TRUE(s_device);
             UseSoundDevice(s_device, attributes.data());
         }
-        const std::string app = std::getenv("SOLVANE_APP_DIR");
-        ASSERT_TRUE(GetPluginManager().LoadPluginFile((app + "/Plugins/SolvaneCore.so").c_str(), kProjectorPluginList));
-        ASSERT_TRUE(GetPluginManager().LoadPluginFile((app + "/Plugins/Chime.so").c_str(), kProjectorPluginList));
-        GetPluginManager().InitialiseStaticPlugins();
-        GetPluginManager().ProcessRedirectInterfaces();
+        PluginEnvironment::SetUp();
         GetSharedObjects().AddObject(new TestPlayerTimer);
     }
     void TearDown() override
     {
-        GetSharedObjects().ClearPool();
-        GetPluginManager().UnloadAllPlugins();
+        PluginEnvironment::TearDown();
         s_device = nullptr;
     }
 

@@ -2,9 +2,6 @@
 
 #include <QAction>
 
-#include <cstdlib>
-#include <string>
-
 #include "InkwellPlugins.h"
 #include "MenuTestSupport.h"
 #include "TimeLine.h"
@@ -14,14 +11,10 @@
 TEST(InsertMenu, TextSitsInAnInsertMenuBeforeWindowAndInsertsAText)
 {
     auto* window = new SkeletonWindow;
-    Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
-    const std::string plugins = std::string(std::getenv("SOLVANE_APP_DIR")) + "/Plugins/";
-    const int both = kAuthoringPluginList | kProjectorPluginList;
-    for (const char* module : {"SolvaneCore.so", "Atelier.so", "Inkwell.so"}) {
-        ASSERT_TRUE(GetPluginManager().LoadPluginFile((plugins + module).c_str(), both)) << module;
-    }
-    GetPluginManager().InitialiseStaticPlugins();
-    GetPluginManager().ProcessRedirectInterfaces();
+    UseDefaultDebugger();
+    ASSERT_NO_FATAL_FAILURE(
+        LoadPluginModules({AppPluginPath("SolvaneCore.so"), AppPluginPath("Atelier.so"), AppPluginPath("Inkwell.so")},
+                          kAuthoringPluginList | kProjectorPluginList));
 
     EXPECT_EQ(Captions(window->menuBar()), "&File|&View|&Control|I&nsert|&Window|&About...");
     QMenu* insert = PopUp(window->menuBar(), "I&nsert");

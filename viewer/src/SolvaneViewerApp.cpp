@@ -133,8 +133,6 @@ bool SolvaneViewerApp::LoadPlugins()
     std::error_code error;
     if (!std::filesystem::is_directory(folder.c_str(), error))
         return Fail("the plug-in folder %s is missing", folder.c_str());
-    const Array<String> names = ListPluginFiles(folder);
-    if (names.GetSize() == 0) return Fail("the plug-in folder %s holds no plug-in modules", folder.c_str());
 
     // The host's shared objects come first: singletons may look for them while they initialise.
     m_timer = new PlayerTimerStdImplForViewer;
@@ -144,19 +142,13 @@ bool SolvaneViewerApp::LoadPlugins()
     GetPluginManager().RegisterRedirectInterfaces(static_cast<RedirectInterfaces*>(this));
     m_pluginsLoaded = true;
 
-    // Modules are named relative to the app folder, as projects record them ("Plugins/X.so").
+    // Modules are named relative to the app folder, as projects record them ("Plugins/X.so"); those
+    // that offer nothing to play a project (the authoring one) are not even loaded.
     const std::filesystem::path current = std::filesystem::current_path(error);
     if (chdir(GetAppPath(""))) return Fail("cannot enter the app folder %s", GetAppPath("").c_str());
-    for (int i = 0; i < names.GetSize(); ++i) {
-        // Modules that offer nothing to play a project (the authoring one) are not even loaded.
-        if (!MayOfferPluginList(String("Plugins/") + names[i], kProjectorPluginList)) continue;
-        if (!GetPluginManager().LoadPluginFile(String("Plugins/") + names[i], kProjectorPluginList))
-            Tarn::GetDebugger()->Print("%s offers no projector plug-ins\n", names[i].c_str());
-    }
+    const int loaded = LoadPluginFolder("Plugins/", kProjectorPluginList);
     if (!current.empty() && chdir(current.c_str())) return Fail("cannot return to the folder %s", current.c_str());
-    GetPluginManager().InitialiseStaticPlugins();
-    GetPluginManager().ProcessRedirectInterfaces();
-
+    if (loaded == 0) return Fail("the plug-in folder %s holds no projector plug-in modules", folder.c_str());
     if (!GetSharedInterface<Player>(kPlayerName) || !GetSharedInterface<Project>(kProjectName))
         return Fail("the plug-ins in %s provide no player (SolvaneCore.so is missing)", folder.c_str());
     return true;
