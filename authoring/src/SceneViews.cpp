@@ -39,7 +39,7 @@ void SceneViewBase::OnDestroy()
 {
     // Releasing the mouse-script handler may wait for the picking thread, which may wait for the
     // scene lock or a context: nothing of the kind is held here.
-    m_pCapture = nullptr;
+    m_capture = nullptr;
     m_handlers.SetSize(0);
 }
 
@@ -52,12 +52,12 @@ Pointer<Instance> SceneViewBase::GetInstanceAt(int x, int y)
 
 void SceneViewBase::SetInputCapture(Pointer<InputEventHandler> handler)
 {
-    m_pCapture = handler;
+    m_capture = handler;
 }
 
 void SceneViewBase::ReleaseInputCapture()
 {
-    m_pCapture = nullptr;
+    m_capture = nullptr;
 }
 
 void SceneViewBase::InitGL()
@@ -101,8 +101,8 @@ bool SceneViewBase::Dispatch(Call call)
 {
     InputEventSource* self = this;
     try {
-        if (m_pCapture) {
-            const Pointer<InputEventHandler> capture = m_pCapture;
+        if (m_capture) {
+            const Pointer<InputEventHandler> capture = m_capture;
             return call(capture.Get(), self);
         }
         // A handler may change the list (by capturing, or by closing the window): keep this one.

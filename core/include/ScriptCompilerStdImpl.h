@@ -47,9 +47,6 @@ class TARN_EXPORT ScriptCompilerStdImpl : public virtual StaticInstancePlugin,
     // The variables: the first whose name matches ignoring case. Variables are created only by "var".
     bool GetPropertyValue(const String& name, String& value) override;
     bool SetPropertyValue(const String& name, const String& value) override;
-    void PreRenderInstance(Instance*) override {}
-    void PostRenderInstance(Instance*) override {}
-    void PlayerFrameChange(int, int, Instance*) override {}
     Array<String> GetPropertyNames() override { return Array<String>(); }
 
   private:

@@ -68,7 +68,7 @@ TEST(AtelierInterfaces, ThePluginListNamesOnlyRegisteredPluginClasses)
         try {
             cls = RTTIClass::FindClass(name.c_str());
         } catch (ClassNotFoundException* e) {
-            delete e;
+            const ExceptionGuard guard(e);
         }
         ASSERT_NE(cls, nullptr);
         EXPECT_TRUE(cls->ImplementsInterface("BasePlugin"));

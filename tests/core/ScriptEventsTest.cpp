@@ -41,12 +41,6 @@ class CameraView : public virtual InputEventSource, public virtual SceneView {
         ++m_picks;
         return found;
     }
-    Float3 GetViewTranslation() override { return Float3(); }
-    Float3 GetViewRotation() override { return Float3(); }
-    Float3 GetViewScale() override { return Float3(); }
-    void SetViewTranslation(Float3) override {}
-    void SetViewRotation(Float3) override {}
-    void SetViewScale(Float3) override {}
 
     std::vector<Region> m_regions;  // set before the view is attached
     bool m_readScene = false;
