@@ -7,11 +7,11 @@
 
 #include "AtelierInterfaces.h"
 #include "Player.h"
+#include "QtVirtualKeys.h"
 #include "SceneLock.h"
 #include "SharedObjects.h"
 #include "Tarn.h"
 #include "TarnException.h"
-#include "VirtualKeys.h"
 
 TARN_REGISTER_CLASS(CameraView, OGLWnd, CameraView, SceneView, InputEventSource)
 TARN_REGISTER_CLASS(FrontView, OGLWnd, FrontView, SceneView, InputEventSource)

@@ -8,7 +8,7 @@
 
 #include "GlyphLists.h"
 #include "Progress.h"
-#include "VirtualKeys.h"
+#include "SdlVirtualKeys.h"
 
 TARN_REGISTER_PLATFORM_CLASS(CHostwin, Window, Input, Timer, CHostwin)
 

@@ -4,7 +4,7 @@
 
 #include "AcceleratorManagerStdImpl.h"
 #include "MenuTestSupport.h"
-#include "VirtualKeys.h"
+#include "QtVirtualKeys.h"
 
 namespace {
 
