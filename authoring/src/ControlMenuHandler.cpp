@@ -4,9 +4,9 @@
 
 #include "MenuRegistration.h"
 #include "Player.h"
-#include "QtVirtualKeys.h"
 #include "SharedObjects.h"
 #include "TimeLine.h"
+#include "VirtualKeys.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(ControlMenuHandler, MenuHandler, ControlMenuHandler, StaticInstancePlugin,
                                     BasePlugin)

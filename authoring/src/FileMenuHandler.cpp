@@ -9,8 +9,8 @@
 #include "MenuRegistration.h"
 #include "Player.h"
 #include "Project.h"
-#include "QtVirtualKeys.h"
 #include "SharedObjects.h"
+#include "VirtualKeys.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(FileMenuHandler, MenuHandler, FileMenuHandler, StaticInstancePlugin, BasePlugin)
 

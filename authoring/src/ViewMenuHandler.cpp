@@ -8,7 +8,7 @@
 #include "AtelierWindow.h"
 #include "MenuRegistration.h"
 #include "OGLFrame.h"
-#include "QtVirtualKeys.h"
+#include "VirtualKeys.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(ViewMenuHandler, MenuHandler, ViewMenuHandler, StaticInstancePlugin, BasePlugin)
 

@@ -9,13 +9,13 @@
 #include "GlyphLists.h"
 #include "Progress.h"
 #include "SdlVirtualKeys.h"
+#include "VirtualKeys.h"
 
 TARN_REGISTER_PLATFORM_CLASS(CHostwin, Window, Input, Timer, CHostwin)
 
 namespace {
 
 constexpr int kInitialSize = 200;
-constexpr int kEscape = 0x1B;
 
 // Pixel formats to try, best first, so that an X server without a visual with alpha or a 24-bit
 // depth buffer still gets a window.
@@ -310,7 +310,7 @@ void CHostwin::HandleKey(const SDL_KeyboardEvent& event)
         return;
     }
     if (system) return;
-    if (key == kEscape && m_window) {
+    if (key == kVkEscape && m_window) {
         SDL_HideWindow(m_window);
         CloseWindow();
     }

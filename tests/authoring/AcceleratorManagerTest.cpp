@@ -4,7 +4,7 @@
 
 #include "AcceleratorManagerStdImpl.h"
 #include "MenuTestSupport.h"
-#include "QtVirtualKeys.h"
+#include "VirtualKeys.h"
 
 namespace {
 
