@@ -183,8 +183,7 @@ TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
         QOpenGLWidget* camera = easel.View("Camera");
         const Spot cube = Find(easel.Picture("Camera"), true);
         QTest::mouseClick(camera, Qt::LeftButton, Qt::NoModifier, QPoint(int(cube.x), int(cube.y)));
-        QTest::qWait(100);
-        EXPECT_GT(Find(easel.Picture("Camera"), true).count, cube.count * 3 / 2);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Find(easel.Picture("Camera"), true).count > cube.count * 3 / 2; }));
 
         // Escape stops, the menu follows; Backspace rewinds to frame 1.
         easel.Key(Qt::Key_Escape);

@@ -16,6 +16,7 @@
 #include "Player.h"
 #include "Project.h"
 #include "PropertyText.h"
+#include "ScratchPath.h"
 #include "TimeLine.h"
 
 namespace {
@@ -31,15 +32,6 @@ class ModelLibrary : public testing::Environment {
 
 testing::Environment* const g_models = testing::AddGlobalTestEnvironment(new ModelLibrary);
 testing::Environment* const g_plugins = testing::AddGlobalTestEnvironment(new CorePlugins);
-
-const std::filesystem::path kScratch =
-    std::filesystem::temp_directory_path() / ("solvane-models-" + std::to_string(getpid()));
-
-std::string ScratchPath(const std::string& name)
-{
-    std::filesystem::create_directories(kScratch);
-    return (kScratch / name).string();
-}
 
 std::string Value(HasProperties* object, const char* name)
 {

@@ -15,21 +15,14 @@
 #include "MultiFile.h"
 #include "Player.h"
 #include "Project.h"
+#include "RecordBytes.h"
 #include "RecordingDebugger.h"
+#include "ScratchPath.h"
 #include "TimeLine.h"
 
 namespace {
 
 testing::Environment* const g_plugins = testing::AddGlobalTestEnvironment(new CorePlugins);
-
-const std::filesystem::path kScratch =
-    std::filesystem::temp_directory_path() / ("solvane-player-" + std::to_string(getpid()));
-
-std::string ScratchPath(const std::string& name)
-{
-    std::filesystem::create_directories(kScratch);
-    return (kScratch / name).string();
-}
 
 std::string ReadFile(const std::string& path)
 {
@@ -197,20 +190,6 @@ TEST_F(PlayerAndProject, AFailedSaveLeavesTheOldFileUntouched)
 }
 
 namespace {
-
-std::string Int32(int32_t value)
-{
-    std::string bytes(4, '\0');
-    StoreLE32(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<uint32_t>(value));
-    return bytes;
-}
-
-std::string Str(const std::string& text)
-{
-    std::string bytes(2, '\0');
-    StoreLE16(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<uint16_t>(text.size()));
-    return bytes + text;
-}
 
 // A container holding the given elements.
 std::string Container(const std::string& name, const std::vector<std::pair<std::string, std::string>>& elements)
