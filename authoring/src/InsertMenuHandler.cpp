@@ -202,11 +202,13 @@ void InsertMenuHandler::InsertFrameScript()
 
 bool InsertMenuHandler::AddFrameScript(int frame)
 {
+    // Frames are numbered from 1; the dialog accepts nothing less.
+    if (frame < 1) return false;
     const Pointer<Player> player = GetSharedInterface<Player>("Player");
     const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
     const Pointer<Instance> script = InterfaceOf<Instance>(GetPluginManager().CreateDynamicPlugin("FrameScript"));
     const Pointer<CastMember> dummy = InterfaceOf<CastMember>(GetPluginManager().CreateDynamicPlugin("DummyCM"));
-    if (frame < 1 || !player || !timeLine || !script || !dummy) {
+    if (!player || !timeLine || !script || !dummy) {
         Tarn::GetDebugger()->ErrorOut(
             "Unable to insert a frame script: the player or the script classes are missing.\n");
         return false;

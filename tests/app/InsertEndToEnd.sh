@@ -2,33 +2,34 @@
 # Runs the real program as an author would: New, Insert > Cast Member with a model's path typed
 # into the open dialog, Insert > Light, Play, Save As; then reads the saved project with
 # slvcontainer: the model's data and its member record are in it, and a light is on the time line.
-# Usage: InsertEndToEnd.sh APP_FOLDER MODEL.cob [SCREENSHOT.png]
+# Usage: InsertEndToEnd.sh APP_FOLDER MODEL.cob
 set -u
 app="$1"
 model="$2"
-shot="${3:-}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
     echo "FAIL: $*" >&2
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    echo "Windows shown: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')" >&2
     tail -n 30 "$work/out.log" >&2
     exit 1
 }
 
-# Waits for a visible window whose title matches, gives it the focus (there is no window manager)
-# and prints its id.
+# Waits for a visible window whose title matches and gives it the focus (there is no window
+# manager). The main window is looked up each time, the newest of its name: it gets a new X window
+# when the first OpenGL view opens in it.
 focus() {
-    found=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -n 1)
+    found=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" | tail -n 1)
     [ -n "$found" ] || return 1
-    xdotool windowactivate --sync "$found" 2>/dev/null || xdotool windowfocus --sync "$found"
+    xdotool windowfocus --sync "$found" 2>/dev/null || return 1
     sleep 0.5
-    echo "$found"
 }
+main_title="^Solvane 3D Multimedia Authoring Tool"
 
 # Types a path into the file dialog titled $1 and accepts it.
 answer_dialog() {
-    focus "$1" > /dev/null || fail "no \"$1\" dialog"
+    focus "$1" || fail "no \"$1\" dialog"
     xdotool type --delay 20 "$2"
     sleep 0.3
     xdotool key Return
@@ -40,48 +41,57 @@ answer_dialog() {
     fail "the \"$1\" dialog stayed open"
 }
 
+# Chooses the item $1 places below the first of the Insert menu, from the keyboard. A menu still
+# open from a key that came too early is closed first.
+insert_item() {
+    focus "$main_title" || fail "no main window"
+    xdotool key Escape Escape
+    sleep 0.5
+    xdotool key alt+n
+    sleep 1.5
+    for _ in $(seq 1 "$1"); do xdotool key Down; done
+    xdotool key Return
+}
+
 "$app/EaselTool" > "$work/out.log" 2>&1 &
 pid=$!
-main=$(focus "^Solvane 3D Multimedia Authoring Tool") || fail "no main window"
+focus "$main_title" || fail "no main window"
 xdotool key Return   # only hides the splash
-sleep 0.5
+sleep 1
 xdotool key ctrl+n
-sleep 0.5
+sleep 1
 
-# Insert > Cast Member: the Insert menu opens on its first item.
-xdotool windowfocus --sync "$main"
-xdotool key alt+n
-sleep 0.7
-xdotool key Return
+insert_item 0   # Cast Member
 answer_dialog "^Open" "$model"
 sleep 1
-
-# Insert > Light, then the camera view and Play.
-xdotool windowfocus --sync "$main"
-xdotool key alt+n
-sleep 0.7
-xdotool key Down Down Return
-sleep 0.5
-xdotool key ctrl+q
+insert_item 2   # Light
 sleep 1
+
+# The camera view, and Play for a moment.
+focus "$main_title"
+xdotool key ctrl+q
+sleep 2
+focus "$main_title"
 xdotool key Return
 sleep 2
 xdotool key Escape
-if [ -n "$shot" ]; then
-    xwd -root -silent > "$work/screen.xwd" && convert "$work/screen.xwd" "$shot"
-fi
+sleep 1
 
-xdotool windowfocus --sync "$main"
+focus "$main_title"
 xdotool key ctrl+shift+s
 answer_dialog "^Save" "$work/inserted.slv"
 
-xdotool windowfocus --sync "$main"
-xdotool key alt+f
-sleep 0.7
-xdotool key x
-for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
+# A busy machine may open the menu late: ask again until the program is gone.
+for _ in $(seq 1 10); do
+    focus "$main_title" || break
+    xdotool key alt+f
+    sleep 1
+    xdotool key x
+    for _ in $(seq 1 10); do
+        kill -0 "$pid" 2>/dev/null || break 2
+        sleep 0.3
+    done
+    xdotool key Escape Escape
 done
 kill -0 "$pid" 2>/dev/null && fail "File > Exit did not end the program"
 wait "$pid" || fail "the program ended with status $?: $(cat "$work/out.log")"

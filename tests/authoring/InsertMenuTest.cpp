@@ -28,6 +28,7 @@
 #include "MDIChildWnd.h"
 #include "MenuTestSupport.h"
 #include "Player.h"
+#include "PluginEnvironment.h"
 #include "PluginManager.h"
 #include "PropertyText.h"
 #include "RecordingDebugger.h"
@@ -142,16 +143,10 @@ class InsertMenu : public testing::Test {
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         s_window = new SkeletonWindow;
         s_window->show();
-        Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
-        const std::string app = std::getenv("SOLVANE_APP_DIR");
-        ASSERT_TRUE(Tarn::LoadLibrary((app + "/libQVObject.so").c_str()));
-        for (const char* module : {"SolvaneCore.so", "Atelier.so"}) {
-            ASSERT_TRUE(GetPluginManager().LoadPluginFile((app + "/Plugins/" + module).c_str(),
-                                                          kAuthoringPluginList | kProjectorPluginList))
-                << module;
-        }
-        GetPluginManager().InitialiseStaticPlugins();
-        GetPluginManager().ProcessRedirectInterfaces();
+        UseDefaultDebugger();
+        ASSERT_TRUE(Tarn::LoadLibrary((std::string(std::getenv("SOLVANE_APP_DIR")) + "/libQVObject.so").c_str()));
+        LoadPluginModules({AppPluginPath("SolvaneCore.so"), AppPluginPath("Atelier.so")},
+                          kAuthoringPluginList | kProjectorPluginList);
     }
     static void TearDownTestSuite()
     {
