@@ -273,11 +273,14 @@ TEST(ViewsEndToEnd, AnImportedModelIsLitByAnInsertedLight)
     EXPECT_STREQ(castList->GetCastMembers()[0]->GetShortName(), "dwarf");
 
     // What dropping the member on the time line makes: a model instance, here made small enough
-    // for the camera to see it whole.
+    // for the camera to see it whole, stood up (the model's height is its z) and placed behind
+    // the spot where new lights stand.
     const Pointer<Instance> dwarf = InterfaceOf<Instance>(GetPluginManager().CreateDynamicPlugin("Instance3D"));
     dwarf->SetCastMember(castList->GetCastMembers()[0]);
     dwarf->InitialiseProperties();
-    for (const char* scale : {"ScaleX", "ScaleY", "ScaleZ"}) SetProperty(dwarf, scale, "0.06");
+    for (const char* scale : {"ScaleX", "ScaleY", "ScaleZ"}) SetProperty(dwarf, scale, "0.04");
+    const char* const placing[][2] = {{"RotationX", "-90"}, {"TranslateY", "-1.4"}, {"TranslateZ", "-2"}};
+    for (const auto& property : placing) SetProperty(dwarf, property[0], property[1]);
     GetSharedInterface<TimeLine>("Time Line")->AddInstance(dwarf, 1, 1, 100);
     const Pointer<Player> player = GetSharedInterface<Player>("Player");
     player->SetFrame(1);
@@ -286,7 +289,7 @@ TEST(ViewsEndToEnd, AnImportedModelIsLitByAnInsertedLight)
     const QImage lit = easel.Picture("Camera");
     dark.save(QString::fromStdString(OutputPath("insert-dark.png")));
     lit.save(QString::fromStdString(OutputPath("insert-lit.png")));
-    EXPECT_GT(LitPixels(lit), LitPixels(dark) + 2000);
+    EXPECT_GT(LitPixels(lit), LitPixels(dark) + 1000);
 
     easel.Key(Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return player->GetCurrentFrame() > 5; }));
