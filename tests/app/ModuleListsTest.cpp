@@ -45,8 +45,8 @@ TEST(ModuleLists, EachModuleOffersItsListsAndTheyNameRegisteredPlugins)
         void* handle = TarnOpenModule(AppPluginPath(m.module).c_str());
         ASSERT_NE(handle, nullptr) << TarnModuleError();
         handles.push_back(handle);
-        for (const auto& [function, offered] :
-             {std::pair{kProjectorPluginListFunction, m.projector}, std::pair{kAuthoringPluginListFunction, m.authoring}}) {
+        for (const auto& [function, offered] : {std::pair{kProjectorPluginListFunction, m.projector},
+                                                std::pair{kAuthoringPluginListFunction, m.authoring}}) {
             SCOPED_TRACE(function);
             const auto list = reinterpret_cast<PluginListFunction>(TarnModuleSymbol(handle, function));
             ASSERT_EQ(list != nullptr, offered);
