@@ -32,6 +32,6 @@ class TARN_EXPORT PluginFolderProgress {
 // MayOfferPluginList(listFlags) is loaded with `listFlags` by the name `folder` + file name (the
 // plug-in manager reports a module that fails), then the singletons are initialised and the
 // interfaces redirected, once each. `folder` ends in "/"; given relative, it is taken from the
-// current folder, and the project files saved later record the modules by that name. Returns the
-// number of modules that loaded.
+// current folder, and an empty one is the current folder itself, its modules named by their bare
+// file names. Returns the number of modules that loaded.
 TARN_EXPORT int LoadPluginFolder(const String& folder, int listFlags, PluginFolderProgress* progress = nullptr);

@@ -84,7 +84,7 @@ bool MayOfferPluginList(const String& path, int listFlags)
 
 int LoadPluginFolder(const String& folder, int listFlags, PluginFolderProgress* progress)
 {
-    const Array<String> names = ListPluginFiles(folder);
+    const Array<String> names = ListPluginFiles(folder.IsEmpty() ? String("./") : folder);
     int loaded = 0;
     for (int i = 0; i < names.GetSize(); ++i) {
         const String path = folder + names[i];

@@ -106,6 +106,15 @@ TEST_F(PluginFolderLoading, LoadsTheModulesOfferingTheListsInOrderThenInitialise
 
     GetSharedObjects().ClearPool();
     GetPluginManager().UnloadAllPlugins();
+    // An empty folder is the current one; its modules are loaded by their bare names.
+    {
+        const ScopedCurrentFolder current(app / "Plugins");
+        ForgetRecorded();
+        EXPECT_EQ(LoadPluginFolder("", kProjectorPluginList), 2);
+    }
+    EXPECT_NE(std::find(Prints().begin(), Prints().end(), "Loading plugin file Donor.so...\n"), Prints().end());
+    GetSharedObjects().ClearPool();
+    GetPluginManager().UnloadAllPlugins();
     fs::remove_all(app);
     EXPECT_EQ(LoadPluginFolder((app / "Plugins/").c_str(), kProjectorPluginList), 0);
 }
