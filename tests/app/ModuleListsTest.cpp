@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "PluginEnvironment.h"
 #include "PluginFolder.h"
@@ -39,12 +38,11 @@ TEST(ModuleLists, EachModuleOffersItsListsAndTheyNameRegisteredPlugins)
         {"Chime.so", true, false},
         {"Inkwell.so", true, true},
     };
-    std::vector<void*> handles;
     for (const auto& m : modules) {
         SCOPED_TRACE(m.module);
+        // Left loaded until the program ends: what a module keeps for its life stays reachable.
         void* handle = TarnOpenModule(AppPluginPath(m.module).c_str());
         ASSERT_NE(handle, nullptr) << TarnModuleError();
-        handles.push_back(handle);
         const struct {
             int flag;
             const char* function;
@@ -69,5 +67,4 @@ TEST(ModuleLists, EachModuleOffersItsListsAndTheyNameRegisteredPlugins)
             }
         }
     }
-    for (auto handle = handles.rbegin(); handle != handles.rend(); ++handle) TarnCloseModule(*handle);
 }
