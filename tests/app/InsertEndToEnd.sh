@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the real program as an author would: New, Insert > Cast Member with a model's path typed
-# into the open dialog, Insert > Light, Play, Save As; then reads the saved project with
-# slvcontainer: the model's data and its member record are in it, and a light is on the time line.
+# into the open dialog, Insert > Frame Script with a frame number typed into its dialog, Insert >
+# Light, Play, Save As; then reads the saved project with slvcontainer: the model's data and its
+# member record are in it, and a frame script and a light are on the time line.
 # Usage: InsertEndToEnd.sh APP_FOLDER MODEL.cob
 set -u
 app="$1"
@@ -20,10 +21,15 @@ fail() {
 # manager). The main window is looked up each time, the newest of its name: it gets a new X window
 # when the first OpenGL view opens in it.
 focus() {
-    found=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" | tail -n 1)
-    [ -n "$found" ] || return 1
-    xdotool windowfocus --sync "$found" 2>/dev/null || return 1
-    sleep 0.5
+    for _ in $(seq 1 60); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
+        if [ -n "$found" ] && xdotool windowfocus --sync "$found" 2>/dev/null; then
+            sleep 0.5
+            return 0
+        fi
+        sleep 1
+    done
+    return 1
 }
 main_title="^Solvane 3D Multimedia Authoring Tool"
 
@@ -63,6 +69,12 @@ sleep 1
 
 insert_item 0   # Cast Member
 answer_dialog "^Open" "$model"
+sleep 1
+insert_item 1   # Frame Script, at frame 7
+focus "^Insert Frame Script$" || fail "no frame-number dialog"
+xdotool type --delay 50 " 7 "
+sleep 0.3
+xdotool key Return
 sleep 1
 insert_item 2   # Light
 sleep 1
@@ -108,4 +120,5 @@ grep -aq "@$name" "$work/castlist.bin" || fail "the cast list does not name @$na
 cmp -s "$model" "$work/model.cob" || fail "the model's data differs from the file"
 "$app/tools/slvcontainer" extract "$work/inserted.slv" @@TIME_LINE@ "$work/timeline.bin" || fail "no time line"
 grep -q "Light" "$work/timeline.bin" || fail "no light on the saved time line"
-echo "Inserted a model and a light, saved and read back"
+grep -q "FrameScript" "$work/timeline.bin" || fail "no frame script on the saved time line"
+echo "Inserted a model, a frame script and a light, saved and read back"
