@@ -1,8 +1,11 @@
-// The viewer plays the demo in a window on the X server and ends when Escape is pressed.
+// The viewer plays the demo in a window on the X server and ends when Escape is pressed; a project
+// it cannot play is reported before its window opens.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "ViewerProcess.h"
@@ -13,6 +16,8 @@ TEST(ViewerWindow, PlaysTheDemoAndQuitsOnEscape)
     // both keep memory for the life of the process that a leak check would blame on the viewer.
     // The offscreen tests check the viewer's own memory.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    // The time to the first frame is a line of the trace.
+    setenv("TARN_TRACE", "1", 1);
     RunningProgram viewer(VIEWER, {std::string(APP_DIR) + "/demo.slv"});
     // Give it time to start and to play for a while (there is no window manager: the window is
     // given the keyboard focus directly).
@@ -28,4 +33,34 @@ TEST(ViewerWindow, PlaysTheDemoAndQuitsOnEscape)
     const std::string output = viewer.Output();
     EXPECT_NE(output.find("First frame drawn"), std::string::npos) << output;
     EXPECT_EQ(output.find("Tarn Error Out"), std::string::npos) << output;
+}
+
+// A damaged project is told in one box, before any window of the viewer exists.
+TEST(ViewerWindow, ADamagedProjectIsReportedOnceBeforeAnyWindow)
+{
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    ScratchFolder scratch("viewer-damaged");
+    const std::filesystem::path damaged = scratch.Path() / "damaged.slv";
+    std::ofstream(damaged, std::ios::binary) << "QVMF this is not a project";
+    RunningProgram viewer(VIEWER, {damaged.string()});
+    const auto found = [](const char* name) {
+        return std::system(("xdotool search --name '" + std::string(name) + "' > /dev/null 2>&1").c_str()) == 0;
+    };
+    int boxes = 0;
+    bool window = false;
+    // Each box is answered as it comes; after the first, a second would come within a few seconds.
+    for (int attempt = 0; attempt < (boxes ? 20 : 120); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        window |= found("^Solvane Viewer - damaged.slv$");
+        if (!found("^Tarn Error Out$")) continue;
+        ++boxes;
+        attempt = 0;
+        std::system("xdotool search --name '^Tarn Error Out$' windowfocus --sync key Return > /dev/null 2>&1");
+        for (int wait = 0; wait < 40 && found("^Tarn Error Out$"); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    EXPECT_EQ(viewer.Wait(60), 1) << viewer.Output();
+    EXPECT_EQ(boxes, 1) << viewer.Output();
+    EXPECT_FALSE(window);
+    EXPECT_NE(viewer.Output().find("unable to open the project"), std::string::npos) << viewer.Output();
 }
