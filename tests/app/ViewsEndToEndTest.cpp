@@ -1,7 +1,9 @@
 // The authoring program with every real plug-in, worked the way a user works it: a project of two
 // models opens, the four views come up from their shortcuts and each shows the stage from its
-// side, Enter plays, a click on a model runs its mouse-down script, Escape stops, Backspace
-// rewinds, Save As writes a copy, and the copy opened again after New shows the same stage.
+// side, Enter plays, a click on a model runs its mouse-down script, Escape stops with the project
+// as authored, Backspace rewinds, what is saved is what the author made, and the copy opened again
+// after New shows the same stage. Also the first steps of a new user: menus that draw before any
+// view, file dialogs that open where the author's files are.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QOpenGLWidget>
+#include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -131,20 +135,44 @@ std::string OutputPath(const char* name)
     return std::string(std::getenv("SOLVANE_TEST_OUTPUT") ? std::getenv("SOLVANE_TEST_OUTPUT") : ".") + "/" + name;
 }
 
+// The bytes of a file; empty when it cannot be read.
+QByteArray BytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Triggers the item `text` of the menu-bar pop-up `menu`, as a click on it would.
+void TriggerMenuItem(CMainFrame* frame, const char* menu, const char* text)
+{
+    for (QAction* popUp : frame->menuBar()->actions()) {
+        if (popUp->text() != menu || !popUp->menu()) continue;
+        for (QAction* item : popUp->menu()->actions()) {
+            if (item->text() == text) item->trigger();
+        }
+    }
+}
+
 TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     ModalBoxCloser boxes;
     QTemporaryDir folder;
     const String original = VIEWS_STAGE;
+    const QString authored = folder.filePath("as authored.slv");
     const QString copy = folder.filePath("copy of stage.slv");
-    QImage before;  // the camera at frame 1 after the click, before saving
+    QImage before;  // the camera at frame 1 as authored
     {
         Easel easel;
         ASSERT_TRUE(easel.Start());
         // What the program does with a project on its command line.
         ASSERT_TRUE(easel.App().OpenProjectFile(original));
         ASSERT_TRUE(easel.App().ShowCameraView());
+        before = easel.Picture("Camera");
+        // The user works in an active window, where the document windows' own shortcuts would
+        // act too: Ctrl+W opens the top view rather than closing the camera.
+        QApplication::setActiveWindow(easel.Frame());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(easel.Frame()));
         for (int key : {Qt::Key_Q, Qt::Key_W, Qt::Key_E, Qt::Key_R}) easel.Key(key, Qt::ControlModifier);
         ASSERT_EQ(easel.Frame()->GetMdiArea()->subWindowList().size(), 4);
 
@@ -170,9 +198,19 @@ TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
             }
         }
 
-        // Enter plays: the pyramid rises; Play is ticked and greyed, Stop enabled.
+        // What the author made, saved before any playing.
+        {
+            const FileDialogAnswer answer(authored);
+            easel.Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        const QByteArray authoredBytes = BytesOf(authored);
+        ASSERT_FALSE(authoredBytes.isEmpty());
+
+        // Enter plays: the pyramid rises; Play is ticked and greyed, Stop enabled; the status bar
+        // follows the frames.
         const QImage still = easel.Picture("Front");
         const Pointer<Player> player = GetSharedInterface<Player>("Player");
+        const Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>("Player Timer");
         easel.Key(Qt::Key_Return);
         EXPECT_TRUE(QTest::qWaitFor([&] { return player->GetCurrentFrame() > 20; }));
         EXPECT_NE(easel.Picture("Front"), still);
@@ -181,29 +219,62 @@ TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
 
         // A click on the cube while playing runs its mouse-down script: the cube grows.
         QOpenGLWidget* camera = easel.View("Camera");
-        const Spot cube = Find(easel.Picture("Camera"), true);
-        QTest::mouseClick(camera, Qt::LeftButton, Qt::NoModifier, QPoint(int(cube.x), int(cube.y)));
-        QTest::qWait(100);
-        EXPECT_GT(Find(easel.Picture("Camera"), true).count, cube.count * 3 / 2);
+        const auto clickCube = [&] {
+            const Spot cube = Find(easel.Picture("Camera"), true);
+            QTest::mouseClick(camera, Qt::LeftButton, Qt::NoModifier, QPoint(int(cube.x), int(cube.y)));
+            QTest::qWait(100);
+            EXPECT_GT(Find(easel.Picture("Camera"), true).count, cube.count * 3 / 2);
+            return cube.count;
+        };
+        const int cubeAsAuthored = clickCube();
 
-        // Escape stops, the menu follows; Backspace rewinds to frame 1.
+        // Escape stops the test run: the frame stays, the project is as authored again.
         easel.Key(Qt::Key_Escape);
         const int stoppedAt = player->GetCurrentFrame();
         QTest::qWait(100);
         EXPECT_EQ(player->GetCurrentFrame(), stoppedAt);
+        EXPECT_EQ(easel.Frame()->GetFrameText(), QString("Frame %1").arg(stoppedAt));
         EXPECT_EQ(easel.ItemState("&Play\tEnter"), std::make_pair(true, false));
         EXPECT_EQ(easel.ItemState("&Stop\tEsc"), std::make_pair(false, true));
-        easel.Key(Qt::Key_Backspace);
-        EXPECT_EQ(player->GetCurrentFrame(), 1);
-        before = easel.Picture("Camera");
-        EXPECT_GT(Find(before, true).count, cube.count * 3 / 2);  // the grown cube
-
+        EXPECT_LT(Find(easel.Picture("Camera"), true).count, cubeAsAuthored * 5 / 4);
         {
             const FileDialogAnswer answer(copy);
             easel.Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         }
+        EXPECT_EQ(BytesOf(copy), authoredBytes) << "saved after Stop";
+
+        // Backspace while playing plays on from frame 1 with the project as authored.
+        easel.Key(Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player->GetCurrentFrame() > 10; }));
+        clickCube();
+        easel.Key(Qt::Key_Backspace);
+        EXPECT_TRUE(timer->IsRunning());
+        EXPECT_LT(player->GetCurrentFrame(), 5);
+        EXPECT_LT(Find(easel.Picture("Camera"), true).count, cubeAsAuthored * 5 / 4);
+
+        // Saving while playing saves the project as authored, and the test run ends.
+        clickCube();
+        easel.Key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(timer->IsRunning());
+        EXPECT_EQ(BytesOf(copy), authoredBytes) << "saved while playing";
         EXPECT_STREQ(GetSharedInterface<Project>("Project")->GetProjectPath(), copy.toUtf8().constData());
-        EXPECT_TRUE(QFile::exists(copy));
+
+        // Backspace while stopped goes to frame 1 and stays there.
+        easel.Key(Qt::Key_Backspace);
+        EXPECT_FALSE(timer->IsRunning());
+        EXPECT_EQ(player->GetCurrentFrame(), 1);
+        EXPECT_EQ(easel.Frame()->GetFrameText(), "Frame 1");
+
+        // Cascading keeps every view at a usable size; tiles are filled by their views.
+        TriggerMenuItem(easel.Frame(), "&Window", "&Cascade");
+        for (QMdiSubWindow* window : easel.Frame()->GetMdiArea()->subWindowList())
+            EXPECT_GT(window->height(), 200) << window->windowTitle().toStdString();
+        TriggerMenuItem(easel.Frame(), "&Window", "Tile &Vertically");
+        TriggerMenuItem(easel.Frame(), "&Window", "&Arrange Icons");
+        for (QMdiSubWindow* window : easel.Frame()->GetMdiArea()->subWindowList()) {
+            EXPECT_GT(window->height(), 200) << window->windowTitle().toStdString();
+            EXPECT_EQ(window->findChild<QOpenGLWidget*>()->size(), window->widget()->size());
+        }
 
         // A new project shows an empty stage; the saved copy opened again shows the same one.
         easel.Key(Qt::Key_N, Qt::ControlModifier);
@@ -213,10 +284,127 @@ TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
             easel.Key(Qt::Key_O, Qt::ControlModifier);
         }
         EXPECT_EQ(player->GetCurrentFrame(), 1);
+        QWidget* cameraWindow = easel.View("Camera")->parentWidget()->parentWidget();
+        cameraWindow->resize(cameraWindow->sizeHint());  // the size the picture before was taken at
         const QImage after = easel.Picture("Camera");
         after.save(QString::fromStdString(OutputPath("views-Camera-again.png")));
         EXPECT_EQ(after, before);
     }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The menu-bar pop-up titled `caption`.
+QMenu* PopUp(CMainFrame* frame, const char* caption)
+{
+    for (QAction* item : frame->menuBar()->actions()) {
+        if (item->text() == caption) return item->menu();
+    }
+    return nullptr;
+}
+
+// Before any view exists the main window is OpenGL-ready: menus draw at once (as they show on the
+// screen, not as the widget would paint itself), and the first view keeps the window's X window.
+TEST(ViewsEndToEnd, MenusDrawBeforeAnyViewAndTheFirstViewKeepsTheWindow)
+{
+    Easel easel;
+    ASSERT_TRUE(easel.Start());
+    QApplication::setActiveWindow(easel.Frame());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(easel.Frame()));
+    const WId window = easel.Frame()->winId();
+    QMenu* file = PopUp(easel.Frame(), "&File");
+    ASSERT_NE(file, nullptr);
+    file->popup(easel.Frame()->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    QTest::qWait(300);
+    const QRect area = file->geometry();
+    const QImage shown =
+        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    shown.save(QString::fromStdString(OutputPath("menu-before-any-view.png")));
+    int lit = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) lit += qGray(shown.pixel(x, y)) > 40;
+    }
+    EXPECT_GT(lit, shown.width() * shown.height() / 2);
+    file->hide();
+
+    ASSERT_TRUE(easel.App().ShowCameraView());
+    QTest::qWait(100);
+    EXPECT_EQ(easel.Frame()->winId(), window);
+}
+
+// Answers the next file dialog with `path` (cancels it when empty) and keeps the folder it opened in.
+class FileDialogProbe {
+  public:
+    explicit FileDialogProbe(const QString& path)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !m_folder.isEmpty()) return;
+            m_folder = dialog->directory().absolutePath();
+            if (path.isEmpty()) {
+                QMetaObject::invokeMethod(dialog, "reject");
+                return;
+            }
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        m_timer.start(10);
+    }
+    const QString& Folder() const { return m_folder; }
+
+  private:
+    QTimer m_timer;
+    QString m_folder;
+};
+
+// The program works inside its plug-in folder; its file dialogs open where the author's files are:
+// the project's folder, else the folder last chosen (kept across runs), else the home folder.
+TEST(ViewsEndToEnd, FileDialogsOpenWhereTheAuthorsFilesAre)
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    ModalBoxCloser boxes;
+    QTemporaryDir home, settings, projects;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const QString project = projects.filePath("first.slv");
+    struct Step {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString answer;  // empty: cancel
+        QString folder;  // where the dialog opens
+    };
+    const Step steps[] = {
+        {"open, nothing known yet", Qt::Key_O, Qt::ControlModifier, "", home.path()},
+        {"save as, nothing known yet", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, project, home.path()},
+        {"open, with a project", Qt::Key_O, Qt::ControlModifier, "", projects.path()},
+        {"new project", Qt::Key_N, Qt::ControlModifier, "", ""},
+        {"open, the folder last chosen", Qt::Key_O, Qt::ControlModifier, "", projects.path()},
+    };
+    {
+        Easel easel;
+        ASSERT_TRUE(easel.Start());
+        for (const Step& step : steps) {
+            const FileDialogProbe probe(step.answer);
+            easel.Key(step.key, step.modifiers);
+            EXPECT_EQ(probe.Folder(), step.folder) << step.what;
+        }
+        EXPECT_TRUE(QFile::exists(project));
+    }
+    {
+        // The next run remembers the folder.
+        Easel easel;
+        ASSERT_TRUE(easel.Start());
+        const FileDialogProbe probe("");
+        easel.Key(Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(probe.Folder(), projects.path());
+    }
+    qputenv("HOME", savedHome);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
