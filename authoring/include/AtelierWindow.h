@@ -26,7 +26,8 @@ inline constexpr const char* kShowFrameNumberMethod = "ShowFrameNumber";
 
 inline void ShowFrameNumber(int frame)
 {
-    if (QMainWindow* window = GetMainWindow()) QMetaObject::invokeMethod(window, kShowFrameNumberMethod, frame);
+    if (QMainWindow* window = GetMainWindow())
+        QMetaObject::invokeMethod(window, kShowFrameNumberMethod, Q_ARG(int, frame));
 }
 
 // A command message: what a menu item or a shortcut sends to the main window, with its id.

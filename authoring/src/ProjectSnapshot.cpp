@@ -7,6 +7,7 @@
 #include "SceneLock.h"
 #include "SharedObjects.h"
 #include "Tarn.h"
+#include "TarnException.h"
 #include "TimeLine.h"
 
 namespace {
