@@ -8,7 +8,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QOpenGLWidget>
 #include <QStatusBar>
 
 #include "AboutDialog.h"
@@ -103,13 +102,6 @@ CMainFrame::~CMainFrame() = default;
 bool CMainFrame::Create()
 {
     SplashWnd::ShowSplashScreen(this);
-    // The views draw with OpenGL, which Qt composes into the window through an OpenGL surface. A
-    // window first made without one would be made again when the first view opens (a new X
-    // window), and until then menus and dialogs would not draw. An OpenGL widget that is never
-    // shown makes the window OpenGL-ready from its first frame.
-    auto* glReady = new QOpenGLWidget(this);
-    glReady->setObjectName("OpenGLReady");
-    glReady->hide();
     m_pMdiArea = new QMdiArea(this);
     setCentralWidget(m_pMdiArea);
     // Document windows arrive here; their own shortcuts are taken away as they are first shown.

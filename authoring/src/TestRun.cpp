@@ -23,7 +23,8 @@ void BeginTestRun()
 
 void EndTestRun()
 {
-    if (const Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>("Player Timer")) timer->Stop();
+    const Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>("Player Timer");
+    if (timer && timer->IsRunning()) timer->Stop();
     if (!AuthoredState()) return;
     const ProjectSnapshot authored = std::move(*AuthoredState());
     AuthoredState().reset();

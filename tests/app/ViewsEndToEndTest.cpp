@@ -206,9 +206,7 @@ TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
         // The user works in an active window, where the document windows' own shortcuts would act.
         easel.Activate();
 
-        // Before any view the main window is OpenGL-ready: a menu draws at once on the screen, and
-        // the first view keeps the window's X window.
-        const WId window = easel.Frame()->winId();
+        // Before any view a menu draws at once on the screen, not as a black rectangle.
         QMenu* file = PopUp(easel.Frame(), "&File");
         ASSERT_NE(file, nullptr);
         file->popup(easel.Frame()->mapToGlobal(QPoint(40, 40)));
@@ -226,7 +224,6 @@ TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
         // What the program does with a project on its command line.
         ASSERT_TRUE(easel.App().OpenProjectFile(original));
         ASSERT_TRUE(easel.App().ShowCameraView());
-        EXPECT_EQ(easel.Frame()->winId(), window);
         before = easel.Picture("Camera");
         // Ctrl+W opens the top view rather than closing the camera.
         easel.Activate();

@@ -2,7 +2,9 @@
 // it cannot play is reported before its window opens.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,24 +41,36 @@ TEST(ViewerWindow, PlaysTheDemoAndQuitsOnEscape)
 TEST(ViewerWindow, ADamagedProjectIsReportedOnceBeforeAnyWindow)
 {
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    unsetenv("TARN_TRACE");
     ScratchFolder scratch("viewer-damaged");
     const std::filesystem::path damaged = scratch.Path() / "damaged.slv";
     std::ofstream(damaged, std::ios::binary) << "QVMF this is not a project";
     RunningProgram viewer(VIEWER, {damaged.string()});
-    const auto found = [](const char* name) {
-        return std::system(("xdotool search --name '" + std::string(name) + "' > /dev/null 2>&1").c_str()) == 0;
+    // The X id of the top-level window titled exactly `title`, or empty (the message box sets a
+    // name that xwininfo reads and xdotool's search does not).
+    const auto find = [](const std::string& title) {
+        const std::string command = "xwininfo -root -tree | awk '/\"" + title + "\": / {print $1; exit}'";
+        std::string id;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char line[64] = {};
+            if (std::fgets(line, sizeof line, pipe)) id = line;
+            pclose(pipe);
+        }
+        while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+        return id;
     };
     int boxes = 0;
     bool window = false;
     // Each box is answered as it comes; after the first, a second would come within a few seconds.
     for (int attempt = 0; attempt < (boxes ? 20 : 120); ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        window |= found("^Solvane Viewer - damaged.slv$");
-        if (!found("^Tarn Error Out$")) continue;
+        window |= !find("Solvane Viewer - damaged.slv").empty();
+        const std::string box = find("Tarn Error Out");
+        if (box.empty()) continue;
         ++boxes;
         attempt = 0;
-        std::system("xdotool search --name '^Tarn Error Out$' windowfocus --sync key Return > /dev/null 2>&1");
-        for (int wait = 0; wait < 40 && found("^Tarn Error Out$"); ++wait)
+        std::system(("xdotool windowfocus --sync " + box + " key Return > /dev/null 2>&1").c_str());
+        for (int wait = 0; wait < 40 && find("Tarn Error Out") == box; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     EXPECT_EQ(viewer.Wait(60), 1) << viewer.Output();
