@@ -10,6 +10,7 @@
 #include "Player.h"
 #include "Project.h"
 #include "SharedObjects.h"
+#include "TestRun.h"
 #include "VirtualKeys.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(FileMenuHandler, MenuHandler, FileMenuHandler, StaticInstancePlugin, BasePlugin)
@@ -34,10 +35,10 @@ const MenuItemSpec kItems[] = {
     {-1, kFileMenu, "", false, true, "", 0, 0},
 };
 
+// What is saved, replaced or generated from is the project as authored, never a test run's.
 void StopPlayback()
 {
-    const Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>(kPlayerTimerName);
-    if (timer && timer->IsRunning()) timer->Stop();
+    EndTestRun();
 }
 
 void RewindPlayer()
