@@ -86,7 +86,8 @@ ToolResult RunTool(const std::vector<std::string>& arguments, const std::string&
         if (poll(&ready, 1, 50) > 0) {
             const ssize_t count = read(errorPipe[0], buffer, sizeof buffer);
             if (count > 0) {
-                result.errors.append(buffer, std::min(static_cast<size_t>(count), kKeptErrors - std::min(kKeptErrors, result.errors.size())));
+                result.errors.append(buffer, std::min(static_cast<size_t>(count),
+                                                      kKeptErrors - std::min(kKeptErrors, result.errors.size())));
             } else if (count == 0 || errno != EINTR) {
                 open = false;
             }

@@ -35,8 +35,8 @@ constexpr const char* kViewerProgram = "SolvaneViewer";
 // What a viewer loads beside itself: the libraries, the window platform and the offscreen one of
 // its batch mode, with their configurations.
 constexpr const char* kRunTimeFiles[] = {
-    "libTarnFramework.so", "libTarnFiles.so",        "libQVObject.so",         "libSolvaneArchitecture.so",
-    "libHostwin.so",       "platform.cfg",           "libHostwinOffscreen.so", "platform-offscreen.cfg",
+    "libTarnFramework.so", "libTarnFiles.so", "libQVObject.so",         "libSolvaneArchitecture.so",
+    "libHostwin.so",       "platform.cfg",    "libHostwinOffscreen.so", "platform-offscreen.cfg",
 };
 
 // The app folder, ending in "/": the one whose Plugins folder this module was loaded from, so the
@@ -44,10 +44,10 @@ constexpr const char* kRunTimeFiles[] = {
 std::string AppFolder()
 {
     Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&GenerateViewer), &info) || !info.dli_fname)
-        return GetAppPath("").c_str();
+    if (!dladdr(reinterpret_cast<void*>(&GenerateViewer), &info) || !info.dli_fname) return GetAppPath("").c_str();
     std::error_code error;
-    const fs::path module = fs::absolute(info.dli_fname, error);
+    // The loader keeps the name the module was opened by, which may be relative or hold "./".
+    const fs::path module = fs::canonical(info.dli_fname, error);
     return error ? std::string(GetAppPath("").c_str()) : module.parent_path().parent_path().string() + "/";
 }
 
@@ -123,8 +123,9 @@ class Generation {
     void ReportFailure() const
     {
         if (m_failedStep.empty()) return;
-        QMessageBox::critical(GetMainWindow(), "Generate EXE",
-                              QString::fromStdString("Generate EXE stopped: " + m_failedStep + " failed.\n\n" + m_detail));
+        QMessageBox::critical(
+            GetMainWindow(), "Generate EXE",
+            QString::fromStdString("Generate EXE stopped: " + m_failedStep + " failed.\n\n" + m_detail));
     }
 
   private:
@@ -188,7 +189,8 @@ class Generation {
             const std::string module = m_app + "Plugins/" + names[i].c_str();
             if (!IsLoadedPluginModule(module.c_str(), kProjectorPluginList)) continue;
             std::string failure;
-            if (!CopyReplacing(module, plugins + names[i].c_str(), failure)) return Fail("copying the plug-ins", failure);
+            if (!CopyReplacing(module, plugins + names[i].c_str(), failure))
+                return Fail("copying the plug-ins", failure);
             Idle();
         }
         return true;

@@ -32,10 +32,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kApp = std::getenv("SOLVANE_APP_DIR");
-const std::set<std::string> kRunTimeFiles = {
-    "libTarnFramework.so", "libTarnFiles.so",        "libQVObject.so",         "libSolvaneArchitecture.so",
-    "libHostwin.so",       "platform.cfg",           "libHostwinOffscreen.so", "platform-offscreen.cfg",
-    "Plugins"};
+const std::set<std::string> kRunTimeFiles = {"libTarnFramework.so",       "libTarnFiles.so",        "libQVObject.so",
+                                             "libSolvaneArchitecture.so", "libHostwin.so",          "platform.cfg",
+                                             "libHostwinOffscreen.so",    "platform-offscreen.cfg", "Plugins"};
 
 std::set<std::string> Listing(const fs::path& folder)
 {
@@ -59,8 +58,9 @@ class FileDialogAnswers {
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog == m_last || m_answers.empty()) return;
-            m_last = dialog;
+            // A new dialog may take the place in memory of the one answered before: it is marked.
+            if (!dialog || dialog->property("answered").toBool() || m_answers.empty()) return;
+            dialog->setProperty("answered", true);
             const QString answer = m_answers.front();
             m_answers.pop_front();
             if (answer.isEmpty()) {
@@ -78,35 +78,46 @@ class FileDialogAnswers {
   private:
     QTimer m_timer;
     std::deque<QString> m_answers;
-    QFileDialog* m_last = nullptr;
 };
 
 class GenerateExe : public testing::Test {
   protected:
-    void SetUp() override
+    // The program starts once: its plug-ins initialise once a process.
+    static void SetUpTestSuite()
     {
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-        ASSERT_TRUE(m_app.InitInstance());
-        QTest::keyClick(m_app.GetMainFrame()->windowHandle(), Qt::Key_Space);  // only hides the splash
+        s_app = new AuthoringApp((kApp.string() + "/").c_str());
+        ASSERT_TRUE(s_app->InitInstance());
+        QTest::keyClick(s_app->GetMainFrame()->windowHandle(), Qt::Key_Space);  // only hides the splash
+    }
+    static void TearDownTestSuite()
+    {
+        s_app->ExitInstance();
+        delete s_app;
+        s_app = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(s_app, nullptr);
         fs::copy_file(kApp / "demo.slv", m_project);
     }
-    void TearDown() override { m_app.ExitInstance(); }
 
-    void OpenProject() { ASSERT_TRUE(m_app.OpenProjectFile(m_project.c_str())); }
-    // Chooses File > Generate EXE as a click on the menu item would.
-    void Generate()
+    void OpenProject() { ASSERT_TRUE(s_app->OpenProjectFile(m_project.c_str())); }
+    void Generate() { ChooseFileItem("Generate EXE"); }
+    // Chooses an item of the File menu as a click on it would.
+    static void ChooseFileItem(const QString& text)
     {
-        for (QAction* popUp : m_app.GetMainFrame()->menuBar()->actions()) {
+        for (QAction* popUp : s_app->GetMainFrame()->menuBar()->actions()) {
             if (popUp->text() != "&File") continue;
             for (QAction* item : popUp->menu()->actions()) {
-                if (item->text() == "Generate EXE") item->trigger();
+                if (item->text() == text) item->trigger();
             }
         }
     }
 
     ScratchFolder m_scratch{"generate-exe"};
     const fs::path m_project = m_scratch.Path() / "demo project.slv";
-    AuthoringApp m_app{(kApp.string() + "/").c_str()};
+    static inline AuthoringApp* s_app = nullptr;
     ModalBoxCloser m_boxes;
     FileDialogAnswers m_dialogs;
 };
@@ -118,8 +129,8 @@ TEST_F(GenerateExe, TheDemoBecomesAProgramThatPlaysItFromAnyFolder)
     fs::create_directory(folder);
     m_dialogs.Add((folder / "Demo").string());
     Generate();
-    ASSERT_TRUE(m_dialogs.AllGiven());
     ASSERT_TRUE(m_boxes.Boxes().empty()) << m_boxes.Boxes().front().text;
+    ASSERT_TRUE(m_dialogs.AllGiven());
 
     std::set<std::string> expected = kRunTimeFiles;
     expected.insert("Demo");
@@ -136,13 +147,15 @@ TEST_F(GenerateExe, TheDemoBecomesAProgramThatPlaysItFromAnyFolder)
         ASSERT_EQ(libraries.exitCode, 0) << libraries.output;
         EXPECT_EQ(libraries.output.find("not found"), std::string::npos) << libraries.output;
         EXPECT_EQ(libraries.output.find(fs::canonical(kApp).parent_path().string()), std::string::npos)
-            << file << " resolves into the build:\n" << libraries.output;
+            << file << " resolves into the build:\n"
+            << libraries.output;
     }
 
     const fs::path generated = m_scratch.Path() / "generated pictures", reference = m_scratch.Path() / "reference";
-    const ProcessResult fromProgram = RunProgram((moved / "Demo").string(), {"--frames", "1-30", "--output", generated.string()});
-    const ProcessResult fromProject = RunProgram((kApp / "SolvaneViewer").string(),
-                                                 {"--frames", "1-30", "--output", reference.string(), m_project.string()});
+    const ProcessResult fromProgram =
+        RunProgram((moved / "Demo").string(), {"--frames", "1-30", "--output", generated.string()});
+    const ProcessResult fromProject = RunProgram(
+        (kApp / "SolvaneViewer").string(), {"--frames", "1-30", "--output", reference.string(), m_project.string()});
     ASSERT_EQ(fromProgram.exitCode, 0) << fromProgram.output;
     ASSERT_EQ(fromProject.exitCode, 0) << fromProject.output;
     ASSERT_EQ(Listing(generated).size(), 30u);
@@ -155,12 +168,19 @@ TEST_F(GenerateExe, AnyNameMakesExactlyThatFileAndAFailedStepLeavesNothing)
     OpenProject();
     const std::set<std::string> appFiles = Listing(kApp);
     const fs::path current = fs::current_path();
-    const std::string names[] = {
-        "with spaces", "it's",     "say \"hi\"",  "$(touch x)", "a;touch y", "`touch z`",
-        "line\nbreak", "Ünïcödé", "--help",      "viewer.exe",
+    // Qt's own file dialog reads double quotes typed in a name as a list of names, so that case
+    // puts them in the folder's name.
+    struct Target {
+        std::string folder, name;
     };
-    for (const std::string& name : names) {
-        const fs::path folder = m_scratch.Path() / ("case " + std::to_string(&name - names));
+    const Target targets[] = {
+        {"spaces", "with spaces"},  {"single quote", "it's"},    {"say \"hi\"", "viewer"},   {"command", "$(touch x)"},
+        {"semicolon", "a;touch y"}, {"backquotes", "`touch z`"}, {"newline", "line\nbreak"}, {"letters", "Ünïcödé"},
+        {"dash", "--help"},         {"extension", "viewer.exe"},
+    };
+    for (const Target& target : targets) {
+        const fs::path folder = m_scratch.Path() / target.folder;
+        const std::string& name = target.name;
         fs::create_directory(folder);
         m_dialogs.Add((folder / name).string());
         Generate();
@@ -193,7 +213,8 @@ TEST_F(GenerateExe, AnyNameMakesExactlyThatFileAndAFailedStepLeavesNothing)
         {"folder not writable", locked / "viewer", "linking the viewer program failed"},
     };
     chmod(locked.c_str(), 0555);
-    const bool lockedForRoot = geteuid() == 0 && std::system(("chattr +i '" + locked.string() + "' 2>/dev/null").c_str()) == 0;
+    const bool lockedForRoot =
+        geteuid() == 0 && std::system(("chattr +i '" + locked.string() + "' 2>/dev/null").c_str()) == 0;
     for (const Failure& failure : failures) {
         if (failure.program.parent_path() == locked && geteuid() == 0 && !lockedForRoot) continue;
         const size_t boxes = m_boxes.Boxes().size();
@@ -213,6 +234,7 @@ TEST_F(GenerateExe, AnyNameMakesExactlyThatFileAndAFailedStepLeavesNothing)
 TEST_F(GenerateExe, IntoTheAppFolderCopiesNothingAndACancelledFirstSaveWritesNothing)
 {
     // A project never saved asks for its file name first; cancelling that ends the command.
+    ChooseFileItem("&New\tCtrl+N");
     const std::set<std::string> appFiles = Listing(kApp), objFiles = Listing(kApp / "obj");
     m_dialogs.Add("");
     Generate();

@@ -91,8 +91,8 @@ TEST(ViewerTools, ALinkedViewerPlaysItsEmbeddedProject)
     const fs::path script = scratch.Path() / "Viewer.rc", archive = scratch.Path() / "Viewer.res";
     // A relative name is found from the folder rc runs in, as generation runs it in the app folder.
     WriteText(script, "// a project\n  IDR_PROJECT\tSLV  \"demo.slv\"  \n");
-    const ProcessResult compiled = RunProgram(
-        "/bin/sh", {"-c", "cd \"$0\" && exec \"$1\" -o \"$2\" \"$3\"", kApp.string(), kRc, archive.string(), script.string()});
+    const ProcessResult compiled = RunProgram("/bin/sh", {"-c", "cd \"$0\" && exec \"$1\" -o \"$2\" \"$3\"",
+                                                          kApp.string(), kRc, archive.string(), script.string()});
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
 
     // The program goes into the app folder, where a viewer finds its libraries and plug-ins.
@@ -108,8 +108,10 @@ TEST(ViewerTools, ALinkedViewerPlaysItsEmbeddedProject)
     const ProcessResult fromFile =
         RunProgram(kViewer, {"--frames", "1-3", "--output", named.string(), (kApp / "demo.slv").string()});
     // A program that already carries resources, or resources that are no archive, are refused.
-    const ProcessResult twice = RunProgram(kLink, {"-o", (scratch.Path() / "twice").string(), program.string(), archive.string()});
-    const ProcessResult notArchive = RunProgram(kLink, {"-o", (scratch.Path() / "bad").string(), kViewer, script.string()});
+    const ProcessResult twice =
+        RunProgram(kLink, {"-o", (scratch.Path() / "twice").string(), program.string(), archive.string()});
+    const ProcessResult notArchive =
+        RunProgram(kLink, {"-o", (scratch.Path() / "bad").string(), kViewer, script.string()});
     fs::remove(program);
 
     ASSERT_EQ(fromArchive.exitCode, 0) << fromArchive.output;
