@@ -21,23 +21,31 @@ cp "$app/demo.slv" "$work/demo.slv"
 easel=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool" | head -n 1)
 [ -n "$window" ] || fail "no main window"
+# File > Generate EXE: the fifth item, after New, Open, Save and Save As. The splash waits for a
+# key once the plug-ins are loaded, and a busy machine may open the menu late: Escape (which only
+# hides the splash, closes a menu or stops playback) and ask again until the dialog shows.
 # Without a window manager nobody gives the window the focus: we do.
-sleep 1
-xdotool windowfocus --sync "$window"
-xdotool key Return   # only hides the splash
-sleep 0.5
-
-# File > Generate EXE: the fifth item, after New, Open, Save and Save As. A busy machine may open
-# the menu late: ask again until the dialog shows.
+# The main window is made again when its first OpenGL view opens: look it up each time.
+main_window() {
+    xdotool search --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool" | tail -n 1
+}
 dialog=""
-for _ in $(seq 1 5); do
+for _ in $(seq 1 10); do
+    window=$(main_window)
     xdotool windowfocus --sync "$window"
+    xdotool key Escape
+    sleep 0.5
+    xdotool key Escape
+    sleep 0.5
     xdotool key alt+f
     sleep 1
-    xdotool key Down Down Down Down Return
-    dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "Viewer|Save" | grep -v "^$window$" | head -n 1)
+    # Keys typed at once can outrun the menu: one at a time.
+    for key in Down Down Down Down Return; do
+        xdotool key "$key"
+        sleep 0.3
+    done
+    dialog=$(timeout 5 xdotool search --sync --onlyvisible --name "Save As" | grep -v "^$window$" | head -n 1)
     [ -n "$dialog" ] && break
-    xdotool key Escape Escape
 done
 [ -n "$dialog" ] || fail "Generate EXE showed no save dialog"
 xdotool windowfocus --sync "$dialog"
@@ -55,7 +63,7 @@ sleep 1
 
 # The program quits cleanly through its menu.
 for _ in $(seq 1 10); do
-    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool windowfocus --sync "$(main_window)" 2>/dev/null
     xdotool key alt+f
     sleep 1
     xdotool key x
