@@ -37,13 +37,13 @@ const MenuItemSpec kItems[] = {
 
 void StopPlayback()
 {
-    const Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>("Player Timer");
+    const Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>(kPlayerTimerName);
     if (timer && timer->IsRunning()) timer->Stop();
 }
 
 void RewindPlayer()
 {
-    if (const Pointer<Player> player = GetSharedInterface<Player>("Player")) player->SetFrame(1);
+    if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName)) player->SetFrame(1);
 }
 
 String FileNameOf(const QString& path)
@@ -61,9 +61,9 @@ void FileMenuHandler::Initialise()
 Array<String> FileMenuHandler::GetDependencies()
 {
     Array<String> names;
-    names.Add("MenuManager");
-    names.Add("AcceleratorManager");
-    names.Add("Project");
+    names.Add(MenuManager::kInterfaceName);
+    names.Add(AcceleratorManager::kInterfaceName);
+    names.Add(Project::kInterfaceName);
     return names;
 }
 
@@ -93,7 +93,7 @@ void FileMenuHandler::OnMenuItem(int itemId)
 void FileMenuHandler::NewProject()
 {
     StopPlayback();
-    if (const Pointer<Project> project = GetSharedInterface<Project>("Project")) project->NewProject();
+    if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) project->NewProject();
     RewindPlayer();
 }
 
@@ -102,7 +102,7 @@ void FileMenuHandler::OpenProject()
     StopPlayback();
     const QString path = AskOpenFileName(kProjectFilter, kProjectExtension);
     if (path.isEmpty()) return;
-    if (const Pointer<Project> project = GetSharedInterface<Project>("Project")) {
+    if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) {
         // The project reports its own failures.
         const WaitCursor wait;
         project->OpenProject(Pointer<QVFile>(), FileNameOf(path));
@@ -113,7 +113,7 @@ void FileMenuHandler::OpenProject()
 bool FileMenuHandler::SaveProject()
 {
     StopPlayback();
-    const Pointer<Project> project = GetSharedInterface<Project>("Project");
+    const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
     if (!project) return false;
     const String path = project->GetProjectPath();
     if (path.IsEmpty()) return SaveProjectAs();
@@ -132,7 +132,7 @@ bool FileMenuHandler::SaveProjectAs()
     const QString path = AskSaveFileName(kProjectFilter, kProjectExtension);
     if (path.isEmpty()) return false;
     bool saved = false;
-    if (const Pointer<Project> project = GetSharedInterface<Project>("Project")) {
+    if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) {
         const WaitCursor wait;
         saved = project->SaveProject(Pointer<QVFile>(), FileNameOf(path));
     }
@@ -143,7 +143,7 @@ bool FileMenuHandler::SaveProjectAs()
 void FileMenuHandler::GenerateExe()
 {
     StopPlayback();
-    const Pointer<Project> project = GetSharedInterface<Project>("Project");
+    const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
     if (!project) return;
     // A viewer is made from the project as saved: one that could not be saved (the project has
     // said why) or that has no file yet (the user cancelled) makes none.
