@@ -94,6 +94,10 @@ class Generation {
         if (folder.empty() || !fs::is_directory(folder, error))
             return Fail("choosing the viewer's folder", "The folder " + folder + " does not exist.");
 
+        if (IsOwnFile(folder, program.substr(folder.size())))
+            return Fail("choosing the viewer's name",
+                        program + " is a file of the application itself; choose another name or folder.");
+
         QProgressDialog progress("Generating the viewer program...", QString(), 0, 4, GetMainWindow());
         progress.setWindowTitle("Generate EXE");
         progress.setWindowModality(Qt::WindowModal);
@@ -129,6 +133,19 @@ class Generation {
     }
 
   private:
+    // Whether `name` in `folder` is a file the application or the generation itself needs: a
+    // viewer written over the prebuilt one would break every later generation.
+    bool IsOwnFile(const std::string& folder, const std::string& name) const
+    {
+        std::error_code error;
+        if (!fs::equivalent(folder, m_app, error)) return false;
+        if (name == kViewerProgram || name == kLinkCommand || name == "EaselTool") return true;
+        for (const char* file : kRunTimeFiles) {
+            if (name == file) return true;
+        }
+        return false;
+    }
+
     void Step(int done, const char* label)
     {
         m_progress->setLabelText(QString::fromUtf8(label) + "...");
