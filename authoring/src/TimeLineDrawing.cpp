@@ -35,16 +35,16 @@ QRect Span(int left, int top, int right, int bottom)
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-// Draws with a pen that moves from point to point, leaving each segment's last pixel to the next
-// one (so a corner is drawn once and a line stops just before where it was sent).
+// Draws with a pen that moves from point to point. A thin pen's flat ends leave each segment's
+// last pixel to the next one, so a line stops just before where it was sent; a wide pen's square
+// ends close the corners of an outline.
 class Pen {
   public:
     Pen(QPainter& painter, const QPen& pen, QPoint from) : m_painter(painter), m_at(from) { m_painter.setPen(pen); }
     void MoveTo(QPoint to) { m_at = to; }
     void LineTo(QPoint to)
     {
-        const QPoint step((to.x() > m_at.x()) - (to.x() < m_at.x()), (to.y() > m_at.y()) - (to.y() < m_at.y()));
-        if (to != m_at) m_painter.drawLine(m_at, to - step);
+        if (to != m_at) m_painter.drawLine(m_at, to);
         m_at = to;
     }
 
@@ -69,10 +69,8 @@ struct Tools {
         font = QApplication::font();
         font.setPixelSize(12);
         font.setWeight(QFont::Normal);
-        for (QPen* pen : {&shadow, &highlight, &light, &thinBlack, &thickBlack, &blue, &cursor}) {
-            pen->setCapStyle(Qt::FlatCap);
-            pen->setJoinStyle(Qt::MiterJoin);
-        }
+        for (QPen* pen : {&shadow, &highlight, &light, &thinBlack, &thickBlack, &blue, &cursor})
+            pen->setCapStyle(pen->width() > 1 ? Qt::SquareCap : Qt::FlatCap);
     }
     QColor face;
     QPen shadow, highlight, light, thinBlack, thickBlack, blue, cursor;
@@ -248,8 +246,7 @@ void DrawTimeLine(QImage& image, const QPalette& palette, TimeLine* timeLine, co
             // The result array is reused by the next call: hold the instances of this row.
             const Array<Pointer<Instance>> instances = timeLine->GetInstances(static_cast<int>(row), from, to);
             for (int i = 0; i < instances.GetSize(); ++i) {
-                if (instances[i])
-                    DrawInstance(painter, tools, instances[i], selected, row, rc, picture, lastFrame);
+                if (instances[i]) DrawInstance(painter, tools, instances[i], selected, row, rc, picture, lastFrame);
             }
         }
     }

@@ -5,9 +5,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "AtelierInterfaces.h"
 #include "Player.h"
@@ -59,6 +61,18 @@ class TimeLineGrid : public QWidget {
     {
         // Not the base class's: it would deliver the second press as a plain press as well.
         m_pFrame->OnMouse(QEvent::MouseButtonDblClick, event->button(), event->position().toPoint());
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        // The wheel scrolls as the bars' arrows do: rows, or frames with Shift or a sideways wheel.
+        const QPoint steps = event->angleDelta() / QWheelEvent::DefaultDeltasPerStep;
+        const bool sideways = steps.x() != 0 || (event->modifiers() & Qt::ShiftModifier);
+        const int count = steps.x() != 0 ? -steps.x() : -steps.y();
+        for (int i = 0; i < std::abs(count); ++i) {
+            const int code = count < 0 ? TimeLineFrame::kLineUp : TimeLineFrame::kLineDown;
+            sideways ? m_pFrame->OnHScroll(code, 0) : m_pFrame->OnVScroll(code, 0);
+        }
+        event->accept();
     }
     void keyPressEvent(QKeyEvent* event) override
     {

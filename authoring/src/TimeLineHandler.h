@@ -4,8 +4,8 @@
 #pragma once
 
 #include "InputEvents.h"
-#include "PluginInterfaces.h"
 #include "Player.h"
+#include "PluginInterfaces.h"
 #include "SharedObjects.h"
 #include "TimeLine.h"
 #include "TimeLineFrame.h"
