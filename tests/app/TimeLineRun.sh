@@ -7,14 +7,15 @@
 set -u
 app="$1"
 scratch="$2"
-fail() {
-    echo "FAIL: $*" >&2
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    exit 1
-}
 # Debian's ImageMagick, not whatever else answers to the name.
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=$(command -v magick || command -v convert)
+fail() {
+    echo "FAIL: $*" >&2
+    xwd -root -silent > "$scratch/failed.xwd" 2>/dev/null && "$convert" "$scratch/failed.xwd" "$scratch/failed.png"
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
 
 # The grid's colours: bar end cells, bars, and the empty grid's white.
 ends="#4040FF"
@@ -25,19 +26,36 @@ mkdir -p "$scratch"
 project="$scratch/timeline-demo.slv"
 cp "$app/demo.slv" "$project" || fail "no demo project"
 
-# Starts the program on the project and gives its window the keyboard.
+# Gives the main window the keyboard, as a window manager would. The toolkit may replace the
+# native window while the program starts, so a window just found may be gone: look again.
+focus_main() {
+    for _ in $(seq 1 40); do
+        window=$(xdotool search --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool$" | tail -n 1)
+        [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null && return 0
+        sleep 0.5
+    done
+    fail "the main window cannot take the keyboard"
+}
+
+# Starts the program on the project and opens the time line; takes the screen as $1.png once the
+# time line shows. A key dismisses the splash only once the program is ready, which may take a
+# while under the sanitizers: ask again until the time line is there.
 start() {
     "$app/EaselTool" "$project" &
     pid=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool" | head -n 1)
-    [ -n "$window" ] || fail "no main window"
-    sleep 2
-    # Without a window manager nobody gives the window the focus: we do.
-    xdotool windowfocus --sync "$window"
-    xdotool key Return # only hides the splash
-    sleep 0.5
-    xdotool key ctrl+t
-    sleep 2
+    timeout 60 xdotool search --sync --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool$" > /dev/null ||
+        fail "no main window"
+    for _ in $(seq 1 30); do
+        sleep 1
+        focus_main
+        xdotool key space # only hides the splash
+        sleep 0.5
+        xdotool key ctrl+t
+        sleep 1.5
+        screen "$1"
+        find_grid && return 0
+    done
+    fail "no time line on the screen (see $scratch/$1.png)"
 }
 
 # Ends the program through File > Exit; a busy machine may open the menu late: ask again.
@@ -73,7 +91,7 @@ find_grid() {
         gy=$((${at#*,} - 2))
         [ "$(cell 2 1)" = "$bar" ] && [ "$(cell 1 1)" = "$ends" ] && return 0
     done
-    fail "no time line on the screen (see $scratch/$1.png)"
+    return 1
 }
 
 # The colour of the middle of the cell of frame $1 in track $2.
@@ -88,9 +106,7 @@ point() {
     echo "$((gx + ($1 - 1) * 12 + 6)) $((gy + ($2 - 1) * 18 + 9))"
 }
 
-start
-screen before
-find_grid before
+start before
 [ "$(cell 10 4)" = "$bar" ] || fail "track 4 has no bar at frame 10 (see $scratch/before.png)"
 [ "$(cell 10 6)" != "$bar" ] || fail "track 6 is not empty (see $scratch/before.png)"
 
@@ -113,9 +129,7 @@ xdotool key ctrl+s
 sleep 2
 quit
 # Opened again, the bar is in track 6 from frame 4 on, and track 4 is empty.
-start
-screen reopened
-find_grid reopened
+start reopened
 [ "$(cell 3 6)" != "$ends" ] && [ "$(cell 3 6)" != "$bar" ] || fail "the bar starts before frame 4"
 [ "$(cell 4 6)" = "$ends" ] || fail "the bar does not start at frame 4 (see $scratch/reopened.png)"
 [ "$(cell 10 6)" = "$bar" ] || fail "no bar in track 6 (see $scratch/reopened.png)"

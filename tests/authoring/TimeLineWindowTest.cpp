@@ -110,7 +110,8 @@ std::vector<int> KeyFrameNumbers(Instance* instance)
 {
     std::vector<int> numbers;
     AllowsKeyFrames* frames = InterfaceOf<AllowsKeyFrames>(instance);
-    for (Pointer<KeyFrame> k = frames->GetKeyFrameAtOrAfter(1); k; k = frames->GetKeyFrameAtOrAfter(k->GetFrameNo() + 1))
+    for (Pointer<KeyFrame> k = frames->GetKeyFrameAtOrAfter(1); k;
+         k = frames->GetKeyFrameAtOrAfter(k->GetFrameNo() + 1))
         numbers.push_back(k->GetFrameNo());
     return numbers;
 }
@@ -173,7 +174,8 @@ class TimeLineWindowTest : public testing::Test {
     // The middle of a cell at the scroll position of the window.
     QPoint Cell(int frame, int row) const
     {
-        return QPoint(L + (frame - m_frame->GetFirstFrame()) * W + W / 2, T + (row - m_frame->GetFirstRow()) * H + H / 2);
+        return QPoint(L + (frame - m_frame->GetFirstFrame()) * W + W / 2,
+                      T + (row - m_frame->GetFirstRow()) * H + H / 2);
     }
     QImage Redrawn() const
     {
@@ -357,7 +359,7 @@ struct Drag {
     std::vector<int> keyFrames;             // of the dragged bar
     std::pair<int, int> press;              // (frame, row)
     std::vector<std::pair<int, int>> moves;
-    const char* place;                        // of the dragged bar afterwards
+    const char* place;  // of the dragged bar afterwards
     std::vector<int> keyFramesAfter;
 };
 
@@ -431,8 +433,8 @@ TEST_F(TimeLineWindowTest, ShiftDoubleClickAddsAKeyFrameInsideABarOnly)
         int playerFrame;  // the click of an empty cell moves the player too
     };
     const Case cases[] = {
-        {"an inner frame", 7, false, {5}, 7},   {"the start frame", 3, false, {}, 1},
-        {"the stop frame", 12, false, {}, 1},   {"outside the bar", 14, false, {}, 14},
+        {"an inner frame", 7, false, {5}, 7}, {"the start frame", 3, false, {}, 1},
+        {"the stop frame", 12, false, {}, 1}, {"outside the bar", 14, false, {}, 14},
         {"while playing", 7, true, {}, 1},
     };
     for (const Case& c : cases) {
