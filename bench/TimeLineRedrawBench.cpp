@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 #include "AllowsKeyFrames.h"
 #include "PluginManager.h"
 #include "SharedObjects.h"
@@ -47,13 +49,21 @@ struct Setup {
             }
         }
     }
+    ~Setup()
+    {
+        // The time line's instances go with the core module, before the application.
+        GetSharedObjects().ClearPool();
+        GetPluginManager().UnloadAllPlugins();
+    }
     std::unique_ptr<QApplication> application;
 };
 
+std::unique_ptr<Setup> g_setup;
+
 Setup& GetSetup()
 {
-    static Setup setup;
-    return setup;
+    if (!g_setup) g_setup = std::make_unique<Setup>();
+    return *g_setup;
 }
 
 // Arguments: the first frame and row shown.
@@ -78,4 +88,12 @@ BENCHMARK(RedrawTimeLine)->Args({1, 1})->Args({2501, 101})->Unit(benchmark::kMil
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_setup.reset();
+    return 0;
+}

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <cstdlib>
 #include <string>
@@ -342,6 +343,17 @@ TEST_F(TimeLineWindowTest, ScrollsByTheBarsCodesNeverBelowOne)
     // The rows end where a track could still be made; "bottom" pressed for ever stops there.
     for (int i = 0; i < 400; ++i) m_frame->OnVScroll(TimeLineFrame::kBottom, 0);
     EXPECT_EQ(m_frame->GetFirstRow(), TimeLineFrame::kLastRow);
+
+    // The wheel scrolls rows, and frames with Shift held, a line a step.
+    m_frame->OnVScroll(TimeLineFrame::kTop, 0);
+    m_frame->OnHScroll(TimeLineFrame::kTop, 0);
+    for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+        QWheelEvent wheel(Cell(3, 3), Grid()->mapToGlobal(Cell(3, 3)), QPoint(), QPoint(0, -2 * 120), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Grid(), &wheel);
+    }
+    EXPECT_EQ(m_frame->GetFirstRow(), 3);
+    EXPECT_EQ(m_frame->GetFirstFrame(), 3);
 
     // The real bars send their codes and rest in the middle again.
     m_frame->OnHScroll(TimeLineFrame::kTop, 0);
