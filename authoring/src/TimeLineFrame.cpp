@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -161,6 +162,11 @@ TimeLineFrame::TimeLineFrame(TimeLineFrame** ownerSlot) : m_ppOwnerSlot(ownerSlo
     client->setFocusProxy(m_pGrid);
     setWidget(client);
     setFocusProxy(m_pGrid);
+    // Keys belong to the accelerator tables: the system menu's own shortcuts would take Ctrl+W
+    // (the Top view) to close the window.
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions()) action->setShortcuts({});
+    }
     ConnectScrollBar(m_pHScroll, this, &TimeLineFrame::OnHScroll);
     ConnectScrollBar(m_pVScroll, this, &TimeLineFrame::OnVScroll);
     // An activated time line takes the keyboard, so that keys such as Delete reach its handlers.

@@ -209,6 +209,10 @@ TEST_F(TimeLineWindowTest, IsOneWindowPublishedWhileOpenWithTheGestureHandlersIn
     for (int i = 0; i < m_frame->GetInputHandlers().GetSize(); ++i)
         handlers += std::string(m_frame->GetInputHandlers()[i]->GetClass()->GetName().c_str()) + " ";
     EXPECT_EQ(handlers, "DeleteHandler AddKeyFrameHandler MoveInstances ");
+    // Ctrl+W is the Top view's, not a shortcut that closes the window.
+    QTest::keyClick(Grid(), Qt::Key_W, Qt::ControlModifier);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(GetSharedObjects().GetObject(kTimeLineWindowName), m_frame);
 
     m_frame->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
