@@ -37,7 +37,7 @@ struct Setup {
         GetPluginManager().LoadPluginFile(SOLVANE_APP_DIR "/Plugins/SolvaneCore.so", 2);
         GetPluginManager().InitialiseStaticPlugins();
         GetPluginManager().ProcessRedirectInterfaces();
-        const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
+        const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
         const RTTIClass* lightClass = RTTIClass::FindClass("Light");
         for (int track = 1; track <= kTracks; ++track) {
             for (int start = 1; start <= kFrames; start += kInstanceLength) {

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "AllowsKeyFrames.h"
-#include "KeyFramedInstance.h"
 #include "TimeLineFrame.h"
 
 namespace {

@@ -14,11 +14,11 @@
 
 #include "AtelierInterfaces.h"
 #include "Player.h"
+#include "QtVirtualKeys.h"
 #include "Tarn.h"
 #include "TarnException.h"
 #include "TimeLine.h"
 #include "TimeLineDrawing.h"
-#include "VirtualKeys.h"
 
 TARN_REGISTER_CLASS(TimeLineFrame, MDIChildWnd, TimeLineFrame, TimeLineWindow, VirtualDC, SharedObject,
                     InputEventSource)
@@ -249,9 +249,9 @@ void TimeLineFrame::RedrawVirtualDC()
     picture.selection[2] = m_selToFrame;
     picture.selection[3] = m_selToRow;
     picture.selectedKeyFrame = m_pSelectedKeyFrame.Get();
-    if (const Pointer<Player> player = GetSharedInterface<Player>("Player"))
+    if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName))
         picture.currentFrame = player->GetCurrentFrame();
-    const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
+    const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
     DrawTimeLine(m_picture, m_pGrid->palette(), timeLine.Get(), picture);
     m_pGrid->update();
 }

@@ -29,12 +29,12 @@ class TimeLineHandler : public virtual BasePlugin, public virtual InputEventHand
 
   protected:
     static TimeLineFrame* WindowOf(InputEventSource* source) { return InterfaceOf<TimeLineFrame>(source); }
-    static Pointer<Player> GetPlayer() { return GetSharedInterface<Player>("Player"); }
-    static Pointer<TimeLine> GetTimeLine() { return GetSharedInterface<TimeLine>("Time Line"); }
+    static Pointer<Player> GetPlayer() { return GetSharedInterface<Player>(kPlayerName); }
+    static Pointer<TimeLine> GetTimeLine() { return GetSharedInterface<TimeLine>(kTimeLineName); }
     // Clicks on the time line do nothing while the project plays.
     static bool IsPlaying()
     {
-        const Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>("Player Timer");
+        const Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>(kPlayerTimerName);
         return timer && timer->IsRunning();
     }
     // The first instance of `row` whose range holds `frame`, or null.

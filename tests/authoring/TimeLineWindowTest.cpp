@@ -18,8 +18,7 @@
 #include "AuthoringFakes.h"
 #include "CastMember.h"
 #include "ControlMenuHandler.h"
-#include "PluginManager.h"
-#include "Tarn.h"
+#include "PluginEnvironment.h"
 #include "TimeLine.h"
 #include "TimeLineFrame.h"
 #include "ViewMenuHandler.h"
@@ -44,15 +43,9 @@ struct AuthoringPlugins {
     AuthoringPlugins()
     {
         m_window = new DocumentWindow;
-        Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
-        const std::string plugins = std::string(std::getenv("SOLVANE_APP_DIR")) + "/Plugins/";
-        for (const char* module : {"SolvaneCore.so", "Atelier.so"}) {
-            m_loaded = GetPluginManager().LoadPluginFile((plugins + module).c_str(),
-                                                         kAuthoringPluginList | kProjectorPluginList) &&
-                       m_loaded;
-        }
-        GetPluginManager().InitialiseStaticPlugins();
-        GetPluginManager().ProcessRedirectInterfaces();
+        UseDefaultDebugger();
+        LoadPluginModules({AppPluginPath("SolvaneCore.so"), AppPluginPath("Atelier.so")},
+                          kAuthoringPluginList | kProjectorPluginList);
         // Without a window manager nobody activates the window: we do, so that it has the keyboard.
         m_window->activateWindow();
         m_active = QTest::qWaitForWindowActive(m_window);
@@ -68,7 +61,6 @@ struct AuthoringPlugins {
         GetPluginManager().UnloadAllPlugins();
     }
 
-    bool m_loaded = true;
     bool m_active = false;
     DocumentWindow* m_window = nullptr;
     Pointer<FakePlayerTimer> m_timer;
@@ -78,12 +70,12 @@ AuthoringPlugins* g_plugins = nullptr;
 
 Pointer<TimeLine> GetTimeLine()
 {
-    return GetSharedInterface<TimeLine>("Time Line");
+    return GetSharedInterface<TimeLine>(kTimeLineName);
 }
 
 Pointer<Player> GetPlayer()
 {
-    return GetSharedInterface<Player>("Player");
+    return GetSharedInterface<Player>(kPlayerName);
 }
 
 Pointer<MenuHandler> Menu(const char* handlerClass)
@@ -150,7 +142,6 @@ class TimeLineWindowTest : public testing::Test {
     }
     void SetUp() override
     {
-        ASSERT_TRUE(g_plugins->m_loaded);
         ASSERT_TRUE(g_plugins->m_active);
         InterfaceOf<OwnsFile>(GetTimeLine())->ResetContents();
         GetPlayer()->SetFrame(1);
