@@ -96,13 +96,13 @@ TEST_F(InterruptedSave, LeavesTheOldProjectOrTheCompleteNewOne)
     WriteWhole(path, before);
 
     const KillCount count = KillAtRandomMoments(save, duration, 30, 11, [&](int run) {
-        const std::string now = ReadWhole(path);
-        ASSERT_TRUE(now == before || now == after)
-            << "run " << run << " left " << now.size() << " bytes, neither the old project nor the new one";
+        const bool old = FileHolds(path, before), complete = !old && FileHolds(path, after);
+        ASSERT_TRUE(old || complete) << "run " << run << " left " << fs::file_size(path)
+                                     << " bytes, neither the old project nor the new one";
         Pointer<MultiFile> container = new MultiFile;
         EXPECT_TRUE(container->OpenMultiFile(nullptr, path.c_str())) << "run " << run;
         container = nullptr;
-        if (now == after) WriteWhole(path, before);
+        if (complete) WriteWhole(path, before);
     });
     std::cout << "Save of a " << before.size() / 1000000 << " MB project (" << duration.count() / 1000
               << " ms): " << count.killed << " killed, " << count.finished << " finished first, " << count.failed

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "FileTestSupport.h"
 #include "KilledChild.h"
@@ -60,14 +61,17 @@ TEST(InterruptedInsertion, LeavesTheOldContainerOrTheCompleteNewOne)
     const Bytes after = ReadAllBytes(path);
     ASSERT_GT(after.size(), before.size());
 
+    auto view = [](const Bytes& bytes) {
+        return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
     const KillCount count = KillAtRandomMoments(insert, duration, 30, 7, [&](int run) {
-        const Bytes now = ReadAllBytes(path);
-        ASSERT_TRUE(now == before || now == after)
-            << "run " << run << " left " << now.size() << " bytes, neither the old container nor the new one";
+        const bool old = FileHolds(path, view(before)), complete = !old && FileHolds(path, view(after));
+        ASSERT_TRUE(old || complete) << "run " << run << " left " << std::filesystem::file_size(path)
+                                     << " bytes, neither the old container nor the new one";
         Pointer<MultiFile> container = new MultiFile;
         EXPECT_TRUE(container->OpenMultiFile(nullptr, path.c_str())) << "run " << run;
         container = nullptr;
-        if (now == after) WriteAllBytes(path, before);
+        if (complete) WriteAllBytes(path, before);
     });
     std::cout << "Insertion into a " << before.size() / 1000000 << " MB container (" << duration.count() / 1000
               << " ms): " << count.killed << " killed, " << count.finished << " finished first, " << count.failed

@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 enum class ChildEnd { kFinished, kKilled, kFailed };
@@ -101,6 +103,22 @@ inline std::string NoiseBytes(size_t size, uint32_t seed)
         std::memcpy(bytes.data() + at, &state, std::min(sizeof state, size - at));
     }
     return bytes;
+}
+
+// Whether the file at `path` holds exactly `bytes`; read piece by piece, so that checking a large
+// file after every kill costs no large allocation.
+inline bool FileHolds(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string piece(1 << 20, '\0');
+    size_t at = 0;
+    while (in) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const size_t got = static_cast<size_t>(in.gcount());
+        if (got > bytes.size() - at || bytes.compare(at, got, piece.data(), got) != 0) return false;
+        at += got;
+    }
+    return in.eof() && at == bytes.size();
 }
 
 // A folder for the files of a kill test, removed with everything in it at the end. A kill leaves
