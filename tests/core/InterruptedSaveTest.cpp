@@ -4,14 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <set>
 #include <string>
 
 #include "CastMember.h"
 #include "CorePlugins.h"
 #include "KilledChild.h"
-#include "MultiFile.h"
 #include "Project.h"
 #include "TimeLine.h"
 
@@ -95,22 +93,11 @@ TEST_F(InterruptedSave, LeavesTheOldProjectOrTheCompleteNewOne)
     ASSERT_NE(after, before);
     WriteWhole(path, before);
 
-    const KillCount count = KillAtRandomMoments(save, duration, 30, 11, [&](int run) {
-        const bool old = FileHolds(path, before), complete = !old && FileHolds(path, after);
-        ASSERT_TRUE(old || complete) << "run " << run << " left " << fs::file_size(path)
-                                     << " bytes, neither the old project nor the new one";
-        Pointer<MultiFile> container = new MultiFile;
-        EXPECT_TRUE(container->OpenMultiFile(nullptr, path.c_str())) << "run " << run;
-        container = nullptr;
-        if (complete) WriteWhole(path, before);
-    });
-    std::cout << "Save of a " << before.size() / 1000000 << " MB project (" << duration.count() / 1000
-              << " ms): " << count.killed << " killed, " << count.finished << " finished first, " << count.failed
-              << " failed\n";
+    const KillCount count = KillDuringWork("Save of a project", save, duration, path, before, after, 11);
     EXPECT_EQ(count.failed, 0);
     EXPECT_EQ(count.killed, 30);
 
-    // Whatever the kills left behind, the next save works, takes it away, and the result opens.
+    // Whatever the kills left behind, the next save works and takes it away, and the result opens.
     ASSERT_TRUE(save());
     EXPECT_EQ(ReadWhole(path), after);
     EXPECT_EQ(FileNamesIn(m_store), std::set<std::string>{"big.slv"});

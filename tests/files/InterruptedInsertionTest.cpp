@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -64,22 +63,12 @@ TEST(InterruptedInsertion, LeavesTheOldContainerOrTheCompleteNewOne)
     auto view = [](const Bytes& bytes) {
         return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
-    const KillCount count = KillAtRandomMoments(insert, duration, 30, 7, [&](int run) {
-        const bool old = FileHolds(path, view(before)), complete = !old && FileHolds(path, view(after));
-        ASSERT_TRUE(old || complete) << "run " << run << " left " << std::filesystem::file_size(path)
-                                     << " bytes, neither the old container nor the new one";
-        Pointer<MultiFile> container = new MultiFile;
-        EXPECT_TRUE(container->OpenMultiFile(nullptr, path.c_str())) << "run " << run;
-        container = nullptr;
-        if (complete) WriteAllBytes(path, before);
-    });
-    std::cout << "Insertion into a " << before.size() / 1000000 << " MB container (" << duration.count() / 1000
-              << " ms): " << count.killed << " killed, " << count.finished << " finished first, " << count.failed
-              << " failed\n";
+    const KillCount count =
+        KillDuringWork("Insertion into a container", insert, duration, path, view(before), view(after), 7);
     EXPECT_EQ(count.failed, 0);
     EXPECT_EQ(count.killed, 30);
 
-    // Whatever the kills left behind, the next insertion works and takes it away.
+    // Whatever the kills left behind, the next insertion works, takes it away, and reopens the result.
     ASSERT_TRUE(insert());
     EXPECT_EQ(ReadAllBytes(path), after);
     EXPECT_EQ(FileNamesIn(store), std::set<std::string>{"big.slv"});

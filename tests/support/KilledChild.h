@@ -2,6 +2,7 @@
 // cut or an out-of-memory kill would: nothing of the work gets a chance to clean up.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -119,6 +121,26 @@ inline bool FileHolds(const std::filesystem::path& path, std::string_view bytes)
         at += got;
     }
     return in.eof() && at == bytes.size();
+}
+
+// Kills `work` at 30 random moments of its `duration` and checks after each kill that the file at
+// `path` holds `before` or `after` byte for byte, putting `before` back when the work had ended.
+// Prints the figures, led by `what`.
+inline KillCount KillDuringWork(const char* what, const std::function<bool()>& work, std::chrono::microseconds duration,
+                                const std::filesystem::path& path, std::string_view before, std::string_view after,
+                                unsigned seed)
+{
+    const KillCount count = KillAtRandomMoments(work, duration, 30, seed, [&](int run) {
+        const bool old = FileHolds(path, before), complete = !old && FileHolds(path, after);
+        EXPECT_TRUE(old || complete) << "run " << run << " left " << std::filesystem::file_size(path)
+                                     << " bytes, neither the old file nor the complete new one";
+        if (complete)
+            std::ofstream(path, std::ios::binary).write(before.data(), static_cast<std::streamsize>(before.size()));
+    });
+    std::cout << what << " (" << before.size() / 1000000 << " MB, " << duration.count() / 1000
+              << " ms uninterrupted): " << count.killed << " killed, " << count.finished << " finished first, "
+              << count.failed << " failed\n";
+    return count;
 }
 
 // A folder for the files of a kill test, removed with everything in it at the end. A kill leaves
