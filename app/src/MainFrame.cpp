@@ -332,7 +332,7 @@ void CMainFrame::timerEvent(QTimerEvent* event)
     const Pointer<Player> player = GetSharedInterface<Player>("Player");
     if (!player) return;
     try {
-        player->SetFrame(player->GetCurrentFrame() + 1);
+        player->SetFrame(FrameAfter(player->GetCurrentFrame()));
     } catch (Exception* e) {
         // A failing frame would fail again 60 times a second, each time with a box of its own.
         timer->Stop();
