@@ -36,6 +36,13 @@ class TARN_EXPORT ScriptCompilerStdImpl : public virtual StaticInstancePlugin,
     // stored script of the largest size holds at most some 2,500 levels.
     static constexpr int kMaxBlockDepth = 10000;
 
+    // A host that must not wait seconds for each endless loop (a fuzzing run) guards loops more
+    // tightly; the limits above hold until then.
+    void SetLoopGuard(int maxRepetitions, int maxMilliseconds);
+    // Drops every variable, for a host that runs unrelated scripts one after another and wants
+    // each to start afresh.
+    void ForgetVariables() { m_variables.SetSize(0); }
+
     void Initialise() override {}
     void Uninitialise() override;
     Array<String> GetDependencies() override { return Array<String>(); }
@@ -101,4 +108,6 @@ class TARN_EXPORT ScriptCompilerStdImpl : public virtual StaticInstancePlugin,
     Array<Pointer<ScriptLineInterpreter>> m_interpreters;
     Array<Pointer<ExpressionEvaluator>> m_evaluators;
     Array<Pointer<ScriptVariable>> m_variables;
+    int m_maxLoopRepetitions = kMaxLoopRepetitions;
+    int m_maxLoopMilliseconds = kMaxLoopSeconds * 1000;
 };

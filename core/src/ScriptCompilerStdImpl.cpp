@@ -30,6 +30,12 @@ void ScriptCompilerStdImpl::Uninitialise()
     m_evaluators.SetSize(0);
 }
 
+void ScriptCompilerStdImpl::SetLoopGuard(int maxRepetitions, int maxMilliseconds)
+{
+    m_maxLoopRepetitions = maxRepetitions;
+    m_maxLoopMilliseconds = maxMilliseconds;
+}
+
 void ScriptCompilerStdImpl::RedirectClass(const RTTIClass* cls)
 {
     ScriptCompiler* self = this;
@@ -138,7 +144,7 @@ bool ScriptCompilerStdImpl::DeclareVariable(const char* text)
 void ScriptCompilerStdImpl::RunLoop(const String& condition, const Block& body, int endLine)
 {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kMaxLoopSeconds);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_maxLoopMilliseconds);
     const int whileLine = body.firstNumber - 1;
     bool holds = true;
     for (int repetitions = 1; holds; ++repetitions) {
@@ -146,10 +152,15 @@ void ScriptCompilerStdImpl::RunLoop(const String& condition, const Block& body, 
         if (!EvaluateCondition(condition, holds, endLine)) {
             ThrowScriptError("Unable to interpret condition for while statement.", endLine);
         }
-        if (holds && (repetitions >= kMaxLoopRepetitions || Clock::now() >= deadline)) {
+        if (holds && (repetitions >= m_maxLoopRepetitions || Clock::now() >= deadline)) {
             const String message =
-                Format("while loop stopped: its condition was still true after %d repetitions or %d seconds.",
-                       kMaxLoopRepetitions, kMaxLoopSeconds);
+                m_maxLoopMilliseconds % 1000 == 0
+                    ? Format("while loop stopped: its condition was still true after %d repetitions or %d seconds.",
+                             m_maxLoopRepetitions, m_maxLoopMilliseconds / 1000)
+                    : Format(
+                          "while loop stopped: its condition was still true after %d repetitions or %d "
+                          "milliseconds.",
+                          m_maxLoopRepetitions, m_maxLoopMilliseconds);
             ThrowScriptError(message, whileLine);
         }
     }
