@@ -95,7 +95,7 @@ Scene LoadScene()
     scene.timeLine = GetSharedInterface<TimeLine>("Time Line");
     if (!scene.compiler || !scene.player || !scene.timeLine) std::abort();
     // An endless loop costs a few milliseconds here, not seconds.
-    scene.compiler->SetLoopGuard(1000, 20);
+    scene.compiler->SetLoopGuard(200, 5);
     return scene;
 }
 
