@@ -81,3 +81,24 @@ bool MayOfferPluginList(const String& path, int listFlags)
     return ((listFlags & kAuthoringPluginList) && MayDefineDynamicSymbol(path, kAuthoringPluginListFunction)) ||
            ((listFlags & kProjectorPluginList) && MayDefineDynamicSymbol(path, kProjectorPluginListFunction));
 }
+
+int LoadPluginFolder(const String& folder, int listFlags, PluginFolderProgress* progress)
+{
+    const Array<String> names = ListPluginFiles(folder.IsEmpty() ? String("./") : folder);
+    const bool everyList = (listFlags & kEveryPluginList) == kEveryPluginList;
+    int loaded = 0;
+    for (int i = 0; i < names.GetSize(); ++i) {
+        const String path = folder + names[i];
+        // A program that needs only some lists does not even load a module that cannot offer them:
+        // loading runs its start-up code. One that needs every list tries every file, so that the
+        // manager reports each one that is no plug-in module.
+        if (!everyList && !MayOfferPluginList(path, listFlags)) continue;
+        if (progress) progress->LoadingModule(names[i]);
+        if (GetPluginManager().LoadPluginFile(path, listFlags)) ++loaded;
+    }
+    if (progress) progress->InitialisingSingletons();
+    GetPluginManager().InitialiseStaticPlugins();
+    if (progress) progress->RedirectingInterfaces();
+    GetPluginManager().ProcessRedirectInterfaces();
+    return loaded;
+}

@@ -6,6 +6,9 @@
 
 #include "Instance.h"
 
+// The name the player is published under.
+inline constexpr const char* kPlayerName = "Player";
+
 class TARN_EXPORT Player : public virtual BaseObject {
     TARN_INTERFACE(Player)
   public:
@@ -26,6 +29,9 @@ inline int FrameAfter(int frame)
 {
     return frame < INT_MAX ? frame + 1 : frame;
 }
+
+// The name the hosting application publishes its timer under.
+inline constexpr const char* kPlayerTimerName = "Player Timer";
 
 // Playback: each tick calls the player's SetFrame(FrameAfter(GetCurrentFrame())).
 class TARN_EXPORT PlayerTimer : public virtual BaseObject {

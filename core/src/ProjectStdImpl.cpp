@@ -57,7 +57,7 @@ bool ProjectStdImpl::CheckPluginDependencies(Pointer<QVFile> container)
             try {
                 RTTIClass::FindClass(className);
             } catch (ClassNotFoundException* e) {
-                delete e;
+                const ExceptionGuard guard(e);
                 // Without a module name there is nothing the author could copy.
                 if (moduleName.IsEmpty()) throw new Exception("entry %d names no plug-in module", i + 1);
                 container->CloseFile();

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ScriptCompilerStdImpl.h"
 #include "ScriptFixtures.h"
 
 namespace {
@@ -311,12 +310,12 @@ TEST_F(Language, ATextPastTheBoundIsAnErrorOnItsLine)
 TEST_F(Language, BlocksNestedPastTheBoundAreAnError)
 {
     std::string nested;
-    const int levels = ScriptCompilerStdImpl::kMaxBlockDepth + 2;
+    const int levels = 10002;
     for (int i = 0; i < levels; ++i) nested += "if 1=1\n";
     for (int i = 0; i < levels; ++i) nested += "endif\n";
     const ScriptOutcome outcome = RunScript(nested);
     EXPECT_EQ(outcome.message, "Blocks nested more than 10000 deep.");
-    EXPECT_EQ(outcome.line, ScriptCompilerStdImpl::kMaxBlockDepth + 1);
+    EXPECT_EQ(outcome.line, 10001);
 }
 
 TEST_F(Language, Comparisons)
@@ -354,7 +353,7 @@ TEST_F(Language, Comparisons)
 
 TEST_F(Language, GotoMovesThePlayerAtOnce)
 {
-    Pointer<Player> player = GetSharedInterface<Player>("Player");
+    Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     struct Case {
         const char* script;
         int frame;

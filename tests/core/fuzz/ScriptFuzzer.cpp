@@ -22,7 +22,7 @@ namespace {
 // The script errors of frame scripts and mouse scripts are dropped: only how the run ends counts.
 class QuietScriptHandler : public virtual SharedObject, public virtual ScriptExceptionHandler {
   public:
-    String GetSharedObjectName() override { return "StdScriptExceptionHandler"; }
+    String GetSharedObjectName() override { return kScriptExceptionHandlerName; }
     void HandleException(Pointer<HasProperties>, String, String, int) override {}
     void HandleException(Pointer<PropertyHolderScript>, String, String, int) override {}
     void* FindInterface(const char* name) const override
@@ -37,7 +37,7 @@ class QuietScriptHandler : public virtual SharedObject, public virtual ScriptExc
 // A "Player Timer" that only says whether it runs; the target ticks by hand.
 class StillTimer : public virtual SharedObject, public virtual PlayerTimer {
   public:
-    String GetSharedObjectName() override { return "Player Timer"; }
+    String GetSharedObjectName() override { return kPlayerTimerName; }
     void Start() override { m_running = true; }
     void Stop() override { m_running = false; }
     bool IsRunning() override { return m_running; }
@@ -65,7 +65,7 @@ Pointer<Instance> AddInstance(const char* name, int start, int stop)
     instance->InitialiseProperties();
     instance->GetPropertyHolders().Add(Create<PropertyHolder>("Instance3DScript"));
     instance->SetPropertyValue("InstanceName", name);
-    GetSharedInterface<TimeLine>("Time Line")->AddInstance(instance, 1, start, stop);
+    GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(instance, 1, start, stop);
     return instance;
 }
 
@@ -90,9 +90,9 @@ Scene LoadScene()
     GetSharedObjects().AddObject(static_cast<SharedObject*>(new StillTimer));
     Scene scene;
     scene.compiler = static_cast<ScriptCompilerStdImpl*>(
-        GetSharedInterface<ScriptCompiler>("Script Compiler")->FindInterface("ScriptCompilerStdImpl"));
-    scene.player = GetSharedInterface<Player>("Player");
-    scene.timeLine = GetSharedInterface<TimeLine>("Time Line");
+        GetSharedInterface<ScriptCompiler>(kScriptCompilerName)->FindInterface("ScriptCompilerStdImpl"));
+    scene.player = GetSharedInterface<Player>(kPlayerName);
+    scene.timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
     if (!scene.compiler || !scene.player || !scene.timeLine) std::abort();
     // An endless loop costs a few milliseconds here, not seconds.
     scene.compiler->SetLoopGuard(200, 5);

@@ -14,6 +14,7 @@
 #include "PluginModule.h"
 #include "SharedObjects.h"
 #include "SolvaneCoreInterfaces.h"
+#include "TestObjectNames.h"
 #include "TimeLine.h"
 
 class PropertyHolderForTestThings : public virtual PropertyHolder {
@@ -27,8 +28,6 @@ class TestMotionProperties : public virtual BasePlugin,
     TARN_CLASS(TestMotionProperties)
   public:
     TestMotionProperties() : KeyFramedHolder(kSpecs, m_values, 2) {}
-    void PreRenderInstance(Instance*) override {}
-    void PostRenderInstance(Instance*) override {}
     void WriteToFile(Pointer<QVFile> file) override
     {
         WriteFloat32(file, m_values[0]);
@@ -98,8 +97,6 @@ class TransientProperties : public virtual BasePlugin, public virtual PropertyHo
         return true;
     }
     bool SetPropertyValue(const String&, const String&) override { return false; }
-    void PreRenderInstance(Instance*) override {}
-    void PostRenderInstance(Instance*) override {}
     void PlayerFrameChange(int, int, Instance*) override { ++m_frameCalls; }
     Array<String> GetPropertyNames() override { return Array<String>(); }
 
@@ -190,7 +187,7 @@ class TestFrameCounter : public virtual StaticInstancePlugin,
     void Initialise() override {}
     void Uninitialise() override {}
     Array<String> GetDependencies() override { return Array<String>(); }
-    String GetSharedObjectName() override { return "Frame Counter"; }
+    String GetSharedObjectName() override { return kFrameCounterName; }
     void FrameChanged(int oldFrame, int newFrame) override
     {
         ++m_calls;
@@ -208,9 +205,6 @@ class TestFrameCounter : public virtual StaticInstancePlugin,
         return true;
     }
     bool SetPropertyValue(const String&, const String&) override { return false; }
-    void PreRenderInstance(Instance*) override {}
-    void PostRenderInstance(Instance*) override {}
-    void PlayerFrameChange(int, int, Instance*) override {}
     Array<String> GetPropertyNames() override { return Array<String>(); }
 
   private:
