@@ -364,7 +364,7 @@ void CMainFrame::timerEvent(QTimerEvent* event)
     const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     if (!player) return;
     try {
-        player->SetFrame(player->GetCurrentFrame() + 1);
+        player->SetFrame(FrameAfter(player->GetCurrentFrame()));
     } catch (Exception* e) {
         // A failing frame would fail again 60 times a second, each time with a box of its own.
         timer->Stop();

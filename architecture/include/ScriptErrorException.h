@@ -12,7 +12,10 @@ class TARN_EXPORT ScriptErrorException : public Exception {
     // line ended by a line feed.
     ScriptErrorException(const String& message, int lineNumber);
     int GetLineNumber() const { return m_lineNumber; }
+    // The message alone, without heading and line.
+    const String& GetMessage() const { return m_message; }
 
   private:
+    String m_message;
     int32_t m_lineNumber;
 };

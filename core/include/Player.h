@@ -2,6 +2,8 @@
 // application advances it one frame per tick.
 #pragma once
 
+#include <climits>
+
 #include "Instance.h"
 
 // The name the player is published under.
@@ -21,10 +23,17 @@ class TARN_EXPORT Player : public virtual BaseObject {
     virtual Pointer<Instance> GetRenderedInstance(int index) = 0;
 };
 
+// The frame a tick of playback moves on to: the next one, but the last frame a number can hold
+// (where a script's "goto" may send the player) stays where it is instead of overflowing.
+inline int FrameAfter(int frame)
+{
+    return frame < INT_MAX ? frame + 1 : frame;
+}
+
 // The name the hosting application publishes its timer under.
 inline constexpr const char* kPlayerTimerName = "Player Timer";
 
-// Playback: each tick calls the player's SetFrame(GetCurrentFrame() + 1).
+// Playback: each tick calls the player's SetFrame(FrameAfter(GetCurrentFrame())).
 class TARN_EXPORT PlayerTimer : public virtual BaseObject {
     TARN_INTERFACE(PlayerTimer)
   public:

@@ -45,6 +45,8 @@ class TARN_EXPORT ExpressionEvaluator : public virtual BaseObject {
     TARN_INTERFACE(ExpressionEvaluator)
   public:
     virtual void SetScriptCompiler(ScriptCompiler* compiler) = 0;
-    // True with the result in `value` when this evaluator handled the expression.
+    // True with the result in `value` when this evaluator handled the expression. A result that
+    // would pass the bound of script texts throws ScriptErrorException* with line 0; the compiler
+    // puts it on the line it runs.
     virtual bool Evaluate(const String& expression, String& value) = 0;
 };

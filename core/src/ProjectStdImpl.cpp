@@ -52,15 +52,19 @@ bool ProjectStdImpl::CheckPluginDependencies(Pointer<QVFile> container)
             String className, moduleName;
             ReadString(container, className);
             ReadString(container, moduleName);
+            // Every class the project uses is saved by name: an entry without one is damage.
+            if (className.IsEmpty()) throw new Exception("entry %d names no class", i + 1);
             try {
                 RTTIClass::FindClass(className);
             } catch (ClassNotFoundException* e) {
                 const ExceptionGuard guard(e);
+                // Without a module name there is nothing the author could copy.
+                if (moduleName.IsEmpty()) throw new Exception("entry %d names no plug-in module", i + 1);
                 container->CloseFile();
                 Tarn::GetDebugger()->ErrorOut(
                     "Unable to load plugin dependency!\n\nPlugin %s requires %s to load! Please copy this DLL file "
                     "and place it in the Plugin sub-directory.",
-                    className.c_str(), moduleName.c_str());
+                    PrintableText(className).c_str(), PrintableText(moduleName).c_str());
                 return false;
             }
         }
@@ -106,7 +110,13 @@ bool ProjectStdImpl::OpenProject(Pointer<QVFile> file, const String& path)
     if (!file) file = new DiskFile;
     Pointer<MultiFile> container = new MultiFile;
     if (!container->OpenMultiFile(file, path)) {
-        Tarn::GetDebugger()->ErrorOut("Unable to open multifile %s\n", path.c_str());
+        // The first line stays the same for every refusal; the reason follows when there is one.
+        const String& reason = container->GetRefusalReason();
+        if (reason.IsEmpty()) {
+            Tarn::GetDebugger()->ErrorOut("Unable to open multifile %s\n", path.c_str());
+        } else {
+            Tarn::GetDebugger()->ErrorOut("Unable to open multifile %s\n%s\n", path.c_str(), reason.c_str());
+        }
         return false;
     }
     if (!CheckPluginDependencies(Pointer<QVFile>(container.Get()))) return false;

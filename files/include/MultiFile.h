@@ -27,6 +27,9 @@ class TARN_EXPORT MultiFile : public virtual QVFile {
     // (false, closed) a file that cannot be opened, has the wrong magic, or whose count or entries
     // do not fit inside it.
     bool OpenMultiFile(Pointer<QVFile> container, const String& fileName);
+    // Why the last OpenMultiFile refused the container (one line, without a line feed), or empty
+    // when it opened it or could not open the file at all.
+    const String& GetRefusalReason() const { return m_refusalReason; }
     bool CloseMultiFile();
     bool IsMultiFileOpen();
     // Adds the bytes of `sourceName` (read through `source`, or a new DiskFile when null) as the
@@ -66,7 +69,7 @@ class TARN_EXPORT MultiFile : public virtual QVFile {
   private:
     bool OpenElement(const Pointer<MultiFileElement>& element);
     Pointer<MultiFileElement> FindElement(const char* name) const;
-    bool RefuseContainer();
+    bool RefuseContainer(const String& reason);
     // An element inserted but not yet written: its name and where its bytes wait.
     struct PendingElement {
         String name;
@@ -91,4 +94,5 @@ class TARN_EXPORT MultiFile : public virtual QVFile {
     Array<Pointer<MultiFileElement>> m_elements;
     Pointer<MultiFileElement> m_pCurrent;
     String m_fileName;
+    String m_refusalReason;
 };

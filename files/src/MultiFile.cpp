@@ -9,6 +9,7 @@
 #include "LittleEndian.h"
 #include "Tarn.h"
 #include "TarnException.h"
+#include "TarnFormat.h"
 
 TARN_REGISTER_CLASS(MultiFile, QVFile, MultiFile)
 
@@ -95,6 +96,7 @@ bool MultiFile::OpenMultiFile(Pointer<QVFile> container, const String& fileName)
 {
     CloseMultiFile();
     m_fileName = fileName;
+    m_refusalReason = String();
     m_pContainer = container ? container : Pointer<QVFile>(new DiskFile);
     if (!m_pContainer->OpenFile(fileName, "rb")) {
         m_pContainer = nullptr;
@@ -105,29 +107,49 @@ bool MultiFile::OpenMultiFile(Pointer<QVFile> container, const String& fileName)
         return false;
     }
     unsigned char header[kHeaderBytes];
-    if (m_pContainer->ReadData(header, 4, 1) != 1 || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
-        return RefuseContainer();
+    if (m_pContainer->ReadData(header, 4, 1) != 1)
+        return RefuseContainer("The file is too short to be a project (truncated).");
+    if (std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        return RefuseContainer("The file does not begin with the mark of a project file (bad magic).");
     }
-    if (m_pContainer->ReadData(header + 4, 4, 1) != 1) return RefuseContainer();
+    if (m_pContainer->ReadData(header + 4, 4, 1) != 1) {
+        return RefuseContainer("The file ends inside its header (truncated).");
+    }
 
     // The file comes from anywhere: its count and offsets must fit inside it before anything is
     // allocated or read on their word.
     const int64_t count = static_cast<int32_t>(LoadLE32(header + 4));
     const int64_t fileSize = m_pContainer->GetFileSize();
-    if (count < 0 || DataStart(count) > fileSize) return RefuseContainer();
+    if (count < 0) return RefuseContainer(Format("The element count %lld is negative (bad count).", (long long)count));
+    if (DataStart(count) > fileSize) {
+        return RefuseContainer(
+            Format("The directory of %lld elements does not fit in the file of %lld bytes (bad "
+                   "count or truncated).",
+                   (long long)count, (long long)fileSize));
+    }
     m_elements.SetSize(static_cast<int>(count));
     for (int i = 0; i < count; ++i) {
         unsigned char entry[kEntryBytes];
         Pointer<MultiFileElement> element = new MultiFileElement;
-        if (m_pContainer->ReadData(entry, sizeof entry, 1) != 1 || !element->Decode(entry)) return RefuseContainer();
-        if (element->GetEnd() < element->GetStart() || element->GetEnd() >= fileSize) return RefuseContainer();
+        if (m_pContainer->ReadData(entry, sizeof entry, 1) != 1) {
+            return RefuseContainer(Format("The directory entry %d cannot be read (truncated).", i + 1));
+        }
+        if (!element->Decode(entry)) {
+            return RefuseContainer(Format("The name of directory entry %d has no end (bad entry).", i + 1));
+        }
+        if (element->GetEnd() < element->GetStart() || element->GetEnd() >= fileSize) {
+            return RefuseContainer(Format("Element %d lies outside the file: bytes %lld to %lld of %lld (bad offsets).",
+                                          i + 1, (long long)element->GetStart(), (long long)element->GetEnd(),
+                                          (long long)fileSize));
+        }
         m_elements[i] = element;
     }
     return true;
 }
 
-bool MultiFile::RefuseContainer()
+bool MultiFile::RefuseContainer(const String& reason)
 {
+    m_refusalReason = reason;
     m_elements.SetSize(0);
     m_pContainer->CloseFile();
     m_pContainer = nullptr;

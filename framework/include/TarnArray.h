@@ -1,7 +1,10 @@
-// Array<T>: a growable array with exact-size storage (every size change reallocates). Add reuses
-// the first null slot, so dropping an entry with Replace(i, null) keeps the other indices valid.
+// Array<T>: a growable array. Storage grows geometrically, so adding n elements one by one costs
+// O(n) copies, and slots past the size are kept null (or empty), so a shrink releases what it
+// drops at once. Add reuses the first null slot, so dropping an entry with Replace(i, null) keeps
+// the other indices valid.
 #pragma once
 
+#include <climits>
 #include <type_traits>
 
 #include "TarnObject.h"
@@ -47,10 +50,13 @@ class Array : public Stack<T>, public virtual BaseObject {
 
     int Add(const T& item) override
     {
-        for (int i = 0; i < m_count; ++i) {
-            if (TarnIsNullElement(m_items[i])) {
-                m_items[i] = item;
-                return i;
+        // Only elements that can be null have a slot to reuse; values are appended at once.
+        if constexpr (kCanBeNull) {
+            for (int i = 0; i < m_count; ++i) {
+                if (TarnIsNullElement(m_items[i])) {
+                    m_items[i] = item;
+                    return i;
+                }
             }
         }
         const int index = m_count;
@@ -70,7 +76,7 @@ class Array : public Stack<T>, public virtual BaseObject {
 
     bool SetAt(int index, const T& item)
     {
-        if (index < 0) return false;
+        if (index < 0 || index == INT_MAX) return false;
         if (index >= m_count) Resize(index + 1);
         m_items[index] = item;
         return true;
@@ -86,18 +92,12 @@ class Array : public Stack<T>, public virtual BaseObject {
     {
         int kept = 0;
         for (int i = 0; i < m_count; ++i) {
-            if (!(m_items[i] == item)) ++kept;
+            if (m_items[i] == item) continue;
+            if (kept != i) m_items[kept] = m_items[i];
+            ++kept;
         }
         const int removed = m_count - kept;
-        if (removed == 0) return 0;
-        T* items = kept ? new T[kept] : nullptr;
-        int next = 0;
-        for (int i = 0; i < m_count; ++i) {
-            if (!(m_items[i] == item)) items[next++] = m_items[i];
-        }
-        delete[] m_items;
-        m_items = items;
-        m_count = kept;
+        Resize(kept);
         return removed;
     }
     // Index of the first element equal to item, or -1.
@@ -113,18 +113,31 @@ class Array : public Stack<T>, public virtual BaseObject {
     const T& operator[](int index) const { return m_items[index]; }
 
   private:
+    static constexpr bool kCanBeNull = std::is_pointer_v<T> || requires(const T& item) { item.IsNull(); };
+
+    // Sets the size to n. Storage is reallocated only to grow past the capacity (to at least
+    // double it) or to shrink to a quarter of it; dropped slots are reset so that they hold no
+    // reference and read as null when the array grows over them again.
     void Resize(int n)
     {
-        T* items = n ? new T[n]() : nullptr;
-        const int kept = n < m_count ? n : m_count;
-        for (int i = 0; i < kept; ++i) items[i] = m_items[i];
-        delete[] m_items;
-        m_items = items;
+        if (n > m_capacity || n < m_capacity / 4) {
+            const int doubled = m_capacity > INT_MAX / 2 ? INT_MAX : 2 * m_capacity;
+            const int capacity = n > m_capacity && doubled > n ? doubled : n;
+            T* items = capacity ? new T[capacity]() : nullptr;
+            const int kept = n < m_count ? n : m_count;
+            for (int i = 0; i < kept; ++i) items[i] = m_items[i];
+            delete[] m_items;
+            m_items = items;
+            m_capacity = capacity;
+        } else {
+            for (int i = n; i < m_count; ++i) m_items[i] = T();
+        }
         m_count = n;
     }
     void CopyFrom(const Array& other)
     {
         m_count = other.m_count;
+        m_capacity = m_count;
         m_items = m_count ? new T[m_count]() : nullptr;
         for (int i = 0; i < m_count; ++i) m_items[i] = other.m_items[i];
     }
@@ -136,8 +149,12 @@ class Array : public Stack<T>, public virtual BaseObject {
         const int count = m_count;
         m_count = other.m_count;
         other.m_count = count;
+        const int capacity = m_capacity;
+        m_capacity = other.m_capacity;
+        other.m_capacity = capacity;
     }
 
     int m_count = 0;
+    int m_capacity = 0;
     T* m_items = nullptr;
 };

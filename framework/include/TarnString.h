@@ -38,6 +38,10 @@ class TARN_EXPORT String {
 
 TARN_EXPORT String operator+(const String& a, const String& b);
 
+// The text with every byte outside printable ASCII (and the backslash) written as \xNN, for
+// showing bytes read from a file in a message without control characters or broken encodings.
+TARN_EXPORT String PrintableText(const char* text);
+
 inline bool operator==(const String& a, const String& b)
 {
     return a.Compare(b) == 0;

@@ -22,5 +22,6 @@ ClassNotFoundException::ClassNotFoundException()
 
 ClassNotFoundException::ClassNotFoundException(const String& className)
 {
-    SetDescription(String("Class not found: ") + className);
+    // Names come from files too: their bytes are shown, never sent raw to the screen.
+    SetDescription(String("Class not found: ") + PrintableText(className));
 }

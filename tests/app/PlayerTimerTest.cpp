@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <QTest>
 #include <QTimerEvent>
 
@@ -127,6 +129,15 @@ TEST_F(PlayerTimerTest, OnlyTicksOfTheRunningTimerAdvanceThePlayer)
     m_timer->Stop();
     Tick(timerId);
     EXPECT_EQ(m_player->m_frame, frame + 1);
+}
+
+TEST_F(PlayerTimerTest, PlaybackStaysOnTheLastFrameANumberHolds)
+{
+    m_timer->Start();
+    m_player->m_frame = INT_MAX;  // where a script's goto may send the player
+    Tick(m_timer->GetTimerId());
+    EXPECT_EQ(m_player->m_frame, INT_MAX);
+    m_timer->Stop();
 }
 
 TEST_F(PlayerTimerTest, WithoutAMainWindowTheTimerStaysStopped)

@@ -226,6 +226,25 @@ TEST_F(PlayerAndProject, OpeningChecksTheProjectsPlugIns)
               "and place it in the Plugin sub-directory.");
     EXPECT_STREQ(m_project->GetProjectPath(), plain.c_str());  // nothing changed
     EXPECT_TRUE(GetSharedInterface<TimeLine>(kTimeLineName)->FindInstance("Current"));
+
+    // Entries without names are damage; the bytes of a name are shown, never sent raw.
+    const struct {
+        std::string record;
+        const char* error;
+    } damaged[] = {
+        {Str("") + Str("Glow.so"), "The plug-in list of this project is damaged: entry 1 names no class\n"},
+        {Str("GlowCM") + Str(""), "The plug-in list of this project is damaged: entry 1 names no plug-in module\n"},
+        {Str("Glow\x1b[2J\xff") + Str("G\nlow.so"),
+         "Unable to load plugin dependency!\n\nPlugin Glow\\x1B[2J\\xFF requires G\\x0Alow.so to load! Please copy "
+         "this DLL file and place it in the Plugin sub-directory."},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.error);
+        const std::string path = Container("names.slv", {{"@@PLUGIN_DEPENDENCIES@", Int32(1) + d.record}});
+        ScopedRecordingDebugger recorder;
+        EXPECT_FALSE(m_project->OpenProject(nullptr, path.c_str()));
+        EXPECT_EQ(recorder.Errors(), std::vector<std::string>{d.error});
+    }
 }
 
 TEST_F(PlayerAndProject, ADamagedProjectIsReportedAndLeavesAnEmptyProject)
@@ -238,6 +257,12 @@ TEST_F(PlayerAndProject, ADamagedProjectIsReportedAndLeavesAnEmptyProject)
         ScopedRecordingDebugger debugger;
         EXPECT_FALSE(m_project->OpenProject(nullptr, path.c_str())) << path;
         EXPECT_FALSE(debugger.Errors().empty()) << path;
+        // A refused container keeps the first line and says why on the next.
+        if (path == garbage) {
+            EXPECT_EQ(debugger.Errors()[0],
+                      "Unable to open multifile " + garbage +
+                          "\nThe file does not begin with the mark of a project file (bad magic).\n");
+        }
     }
     EXPECT_STREQ(m_project->GetProjectPath(), "");
     EXPECT_EQ(GetSharedInterface<TimeLine>(kTimeLineName)->GetInstances(0, 0, -1).GetSize(), 0);

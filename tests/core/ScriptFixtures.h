@@ -35,7 +35,7 @@ class ManualTimer : public virtual SharedObject, public virtual PlayerTimer {
     {
         if (!m_running) return;
         Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
-        player->SetFrame(player->GetCurrentFrame() + 1);
+        player->SetFrame(FrameAfter(player->GetCurrentFrame()));
     }
     void* FindInterface(const char* name) const override
     {

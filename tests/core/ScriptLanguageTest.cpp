@@ -2,6 +2,7 @@
 // comparisons and goto, each with the errors and line numbers a script author sees.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,95 @@ TEST_F(Language, LongResultsComeOutWhole)
     EXPECT_EQ(product.substr(251), ".000000");
 }
 
+TEST_F(Language, OperatorsOnTheRightKeepANameThatHoldsOperatorsWhole)
+{
+    Pointer<Instance> box = AddScriptedInstance("My-Box", 1, 1, 10);
+    box->SetPropertyValue("TranslateX", "1.5");
+    ASSERT_EQ(RunScript("var a+b\na+b = 10").message, "");
+    struct Case {
+        const char* expression;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"My-Box.TranslateX", "1.500000"},
+        {"1 + My-Box.TranslateX", "2.500000"},
+        {"2 * 1 + My-Box.TranslateX", "5.000000"},
+        {"1 + a+b", "11.000000"},
+        {"\"x\" & a + b", "x10"},                    // "a + b" is the variable too: blanks do not count
+        {"\"x\" & My-Box.TranslateX & 1", nullptr},  // no property "TranslateX&1": split, and "My" fails
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        String value;
+        const bool evaluated = GetCompiler()->EvaluateExpression(c.expression, value);
+        EXPECT_EQ(evaluated, c.value != nullptr);
+        if (c.value && evaluated) {
+            EXPECT_EQ(std::string(value.c_str()), c.value);
+        }
+    }
+}
+
+TEST_F(Language, ScriptsOfTheLargestSizeRunWhateverTheirShape)
+{
+    // Each of these once took minutes or overflowed the stack; they simply have to finish.
+    std::string lines;
+    for (int i = 0; i < 10000; ++i) lines += "v = v + 1\n";
+    std::string nested = "v = 0\n";
+    for (int i = 0; i < 2500; ++i) nested += "if 1=1\n";
+    nested += "v = v + 1\n";
+    for (int i = 0; i < 2500; ++i) nested += "endif\n";
+    std::string sum = "v = 1";
+    for (int i = 1; i < 16000; ++i) sum += "+1";
+    std::string joined = "v = 1";
+    for (int i = 1; i < 16000; ++i) joined += "&1";
+    struct Case {
+        std::string script;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"v = 0\n" + lines, "10000.000000"},
+        {"v = 7" + std::string(32760, '\n'), "7"},
+        {nested, "1.000000"},
+        {sum, "16000.000000"},
+        {joined, std::string(16000, '1')},
+    };
+    ASSERT_EQ(RunScript("var v").message, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script.substr(0, 20));
+        EXPECT_EQ(RunScript(c.script).message, "");
+        EXPECT_EQ(Variable("v"), c.value);
+    }
+}
+
+TEST_F(Language, ATextPastTheBoundIsAnErrorOnItsLine)
+{
+    // 16 KB doubled ten times is 16 MB, the most a value may hold; the eleventh doubling is refused.
+    std::string script = "var s\ns = \"";
+    for (int i = 0; i < 1024; ++i) script += "0123456789abcdef";
+    script += "\"\n";
+    for (int i = 0; i < 11; ++i) script += "s = s & s\n";
+    const ScriptOutcome outcome = RunScript(script);
+    EXPECT_EQ(outcome.message, "Text value too long: a value may hold at most 16777216 characters.");
+    EXPECT_EQ(outcome.line, 13);
+    EXPECT_EQ(Variable("s").size(), 16u * 1024 * 1024);
+    // The same inside a condition.
+    const ScriptOutcome condition = RunScript("if s & \"x\" = 1\nendif");
+    EXPECT_EQ(condition.message, outcome.message);
+    EXPECT_EQ(condition.line, 1);
+    EXPECT_EQ(RunScript("s = \"\"").message, "");
+}
+
+TEST_F(Language, BlocksNestedPastTheBoundAreAnError)
+{
+    std::string nested;
+    const int levels = 10002;
+    for (int i = 0; i < levels; ++i) nested += "if 1=1\n";
+    for (int i = 0; i < levels; ++i) nested += "endif\n";
+    const ScriptOutcome outcome = RunScript(nested);
+    EXPECT_EQ(outcome.message, "Blocks nested more than 10000 deep.");
+    EXPECT_EQ(outcome.line, 10001);
+}
+
 TEST_F(Language, Comparisons)
 {
     Pointer<ScriptLineInterpreter> interpreter = Create<ScriptLineInterpreter>("AssignmentInterpreter");
@@ -276,6 +366,8 @@ TEST_F(Language, GotoMovesThePlayerAtOnce)
         {"goto 1 + 4", 5, ""},
         {"goto -3", 1, "Unable to execute script command."},
         {"goto\t3", 1, "Unable to execute script command."},  // "goto" needs a space
+        {"goto 2147483647", INT_MAX, ""},
+        {"goto 99999999999999999999", INT_MAX, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -283,6 +375,11 @@ TEST_F(Language, GotoMovesThePlayerAtOnce)
         EXPECT_EQ(RunScript(c.script).message, c.message);
         EXPECT_EQ(player->GetCurrentFrame(), c.frame);
     }
+    // Playback stays on the last frame a number can hold.
+    m_timer->Start();
+    m_timer->Tick();
+    EXPECT_EQ(player->GetCurrentFrame(), INT_MAX);
+    m_timer->Stop();
     // The script goes on after a goto, and sees the frame already changed.
     player->SetFrame(1);
     ASSERT_EQ(RunScript("var seen\ngoto 4\nseen = 1").message, "");

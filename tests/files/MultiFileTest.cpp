@@ -237,20 +237,22 @@ TEST_F(Container, RefusesHostileContainersWithoutCrashing)
     struct Case {
         const char* what;
         Bytes bytes;
+        const char* reason;  // how the refusal's reason ends
     };
     const Case cases[] = {
-        {"empty file", {}},
-        {"short magic", BytesOf("QVM")},
-        {"header without count", BytesOf("QVMF\1\0")},
-        {"negative count", ContainerBytes(-1, {}, {})},
-        {"most negative count", ContainerBytes(INT32_MIN, {}, {})},
-        {"absurd count", ContainerBytes(INT32_MAX, {{"a", base, base + 9}}, data)},
-        {"count beyond the directory", ContainerBytes(2, {{"a", base, base + 9}}, data)},
-        {"end beyond the file", ContainerBytes(1, {{"a", base, base + 10}}, data)},
-        {"start beyond the file", ContainerBytes(1, {{"a", 5000, 5009}}, data)},
-        {"end before start", ContainerBytes(1, {{"a", base + 5, base + 4}}, data)},
-        {"offsets at the 32-bit limit", ContainerBytes(1, {{"a", 0xFFFFFFF0u, 0xFFFFFFFFu}}, data)},
-        {"name without terminator", ContainerBytes(1, {{std::string(72, 'x'), base, base + 9}}, data)},
+        {"empty file", {}, "(truncated)."},
+        {"short magic", BytesOf("QVM"), "(truncated)."},
+        {"another format", BytesOf("RIFF\0\0\0\0"), "(bad magic)."},
+        {"header without count", BytesOf("QVMF\1\0"), "(truncated)."},
+        {"negative count", ContainerBytes(-1, {}, {}), "(bad count)."},
+        {"most negative count", ContainerBytes(INT32_MIN, {}, {}), "(bad count)."},
+        {"absurd count", ContainerBytes(INT32_MAX, {{"a", base, base + 9}}, data), "(bad count or truncated)."},
+        {"count beyond the directory", ContainerBytes(2, {{"a", base, base + 9}}, data), "(bad count or truncated)."},
+        {"end beyond the file", ContainerBytes(1, {{"a", base, base + 10}}, data), "(bad offsets)."},
+        {"start beyond the file", ContainerBytes(1, {{"a", 5000, 5009}}, data), "(bad offsets)."},
+        {"end before start", ContainerBytes(1, {{"a", base + 5, base + 4}}, data), "(bad offsets)."},
+        {"offsets at the 32-bit limit", ContainerBytes(1, {{"a", 0xFFFFFFF0u, 0xFFFFFFFFu}}, data), "(bad offsets)."},
+        {"name without terminator", ContainerBytes(1, {{std::string(72, 'x'), base, base + 9}}, data), "(bad entry)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,7 +261,13 @@ TEST_F(Container, RefusesHostileContainersWithoutCrashing)
         EXPECT_FALSE(m_container->IsMultiFileOpen());
         EXPECT_EQ(m_container->GetElementCount(), 0);
         EXPECT_FALSE(m_container->OpenFile("a", "rb"));
+        const std::string reason = m_container->GetRefusalReason().c_str();
+        EXPECT_TRUE(reason.ends_with(c.reason)) << reason;
     }
+    // A container that opens has no reason left from an earlier refusal.
+    WriteAllBytes(m_path, ContainerBytes(1, {{"a", base, base + 9}}, data));
+    EXPECT_TRUE(m_container->OpenMultiFile(nullptr, m_path.c_str()));
+    EXPECT_TRUE(m_container->GetRefusalReason().IsEmpty());
 }
 
 TEST_F(Container, InsertionRewritesAnyReadableContainerBackToBack)

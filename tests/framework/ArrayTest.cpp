@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "TarnArray.h"
 #include "TarnString.h"
 
@@ -13,6 +15,19 @@ class Tracked : public virtual BaseObject {
 
   private:
     int* m_destroyed;
+};
+
+// Counts every copy made of it, so tests can see how often an array moves its elements.
+struct CopyCounted {
+    static inline long copies = 0;
+    CopyCounted() = default;
+    CopyCounted(const CopyCounted&) { ++copies; }
+    CopyCounted& operator=(const CopyCounted&)
+    {
+        ++copies;
+        return *this;
+    }
+    bool operator==(const CopyCounted&) const { return true; }
 };
 
 }  // namespace
@@ -75,6 +90,33 @@ TEST(Array, StackOperations)
     EXPECT_EQ(s.GetSize(), 0);
 }
 
+TEST(Array, GrowingOneByOneMovesEachElementAFewTimes)
+{
+    const int n = 100000;
+    CopyCounted::copies = 0;
+    Array<CopyCounted> a;
+    for (int i = 0; i < n; ++i) a.Add(CopyCounted());
+    // Growth by one element at a time would copy n * n / 2 elements.
+    EXPECT_LT(CopyCounted::copies, 4L * n);
+    CopyCounted::copies = 0;
+    while (a.GetSize() > 0) a.Pop();
+    EXPECT_LT(CopyCounted::copies, 4L * n);
+}
+
+TEST(Array, SlotsBeyondTheSizeReadNullWhenTheArrayGrowsAgain)
+{
+    int p = 0;
+    Array<int*> a;
+    for (int i = 0; i < 8; ++i) a.Add(&p);
+    a.SetSize(2);
+    EXPECT_EQ(a.Pop(), &p);
+    a.SetAt(5, &p);
+    ASSERT_EQ(a.GetSize(), 6);
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(a[i], nullptr) << i;
+    EXPECT_EQ(a.Add(&p), 1);  // the first null slot is still reused
+    EXPECT_FALSE(a.SetAt(INT_MAX, &p));
+}
+
 TEST(Counting, ReleaseToZeroDestroysExactlyOnce)
 {
     int destroyed = 0;
@@ -104,6 +146,9 @@ TEST(Counting, ArraysOfPointersHoldAndReleaseReferences)
         EXPECT_EQ(object->GetRefCount(), 4);
         a.Replace(0, nullptr);
         EXPECT_EQ(object->GetRefCount(), 3);
+        // Dropping elements releases them at once, although the storage stays for later growth.
+        a.Pop();
+        EXPECT_EQ(object->GetRefCount(), 2);
     }
     EXPECT_EQ(object->GetRefCount(), 1);
     object = nullptr;

@@ -39,6 +39,9 @@ TEST(Registry, LookupIsExactAndCaseSensitive)
     EXPECT_EQ(DescriptionOfThrow([] { RTTIClass::FindClass("widget"); }), "Class not found: widget");
     EXPECT_EQ(DescriptionOfThrow([] { RTTIClass::FindClass("NoSuchClass"); }), "Class not found: NoSuchClass");
     EXPECT_EQ(ClassNotFoundException().GetDescription(), "Class not found: Classname unspecified");
+    // Names may come from a file: bytes outside printable ASCII are shown escaped.
+    EXPECT_EQ(ClassNotFoundException("Box\x1b[2J\n\xc3\\").GetDescription(),
+              "Class not found: Box\\x1B[2J\\x0A\\xC3\\x5C");
 }
 
 TEST(Registry, FrameworkClassesAnswerTheirNames)

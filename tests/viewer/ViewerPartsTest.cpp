@@ -1,10 +1,33 @@
 // The viewer's command line and the pace of its player timer.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "PlayerTimerStdImplForViewer.h"
 #include "ViewerOptions.h"
 
 namespace {
+
+// A player that only keeps its frame.
+class FramePlayer : public virtual SharedObject, public virtual Player {
+  public:
+    String GetSharedObjectName() override { return "Player"; }
+    void SetFrame(int frame) override { m_frame = frame; }
+    int GetCurrentFrame() override { return m_frame; }
+    void ApplyViewTranslation() override {}
+    void Render(bool) override {}
+    Pointer<Instance> GetRenderedInstance(int) override { return Pointer<Instance>(); }
+    void* FindInterface(const char* name) const override
+    {
+        auto* self = const_cast<FramePlayer*>(this);
+        if (std::string(name) == "SharedObject") return static_cast<SharedObject*>(self);
+        if (std::string(name) == "Player") return static_cast<Player*>(self);
+        return nullptr;
+    }
+
+    int m_frame = 1;
+};
 
 bool Parse(std::vector<std::string> arguments, ViewerOptions& options, std::string& error)
 {
@@ -90,4 +113,19 @@ TEST(PlayerTimerForViewer, TicksOncePer16MillisecondsAndNeverInBursts)
     timer->Stop();
     EXPECT_FALSE(timer->Tick(5000));
     EXPECT_EQ(timer->MillisecondsToNextTick(5000), 16u);
+}
+
+TEST(PlayerTimerForViewer, PlaybackStaysOnTheLastFrameANumberHolds)
+{
+    Pointer<FramePlayer> player = new FramePlayer;
+    GetSharedObjects().AddObject(player.Get());
+    Pointer<PlayerTimerStdImplForViewer> timer = new PlayerTimerStdImplForViewer;
+    timer->Start();
+    player->m_frame = INT_MAX;  // where a script's goto may send the player
+    EXPECT_TRUE(timer->Tick(16));
+    EXPECT_EQ(player->m_frame, INT_MAX);
+    player->m_frame = 7;
+    EXPECT_TRUE(timer->Tick(32));
+    EXPECT_EQ(player->m_frame, 8);
+    GetSharedObjects().RemoveObject(player.Get());
 }

@@ -19,7 +19,7 @@ bool PlayerTimerStdImplForViewer::Tick(uint32_t now)
     // again from now rather than running a burst of frames.
     m_lastTick = passed < 2 * kTickMilliseconds ? m_lastTick + kTickMilliseconds : now;
     Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
-    if (player) player->SetFrame(player->GetCurrentFrame() + 1);
+    if (player) player->SetFrame(FrameAfter(player->GetCurrentFrame()));
     return true;
 }
 

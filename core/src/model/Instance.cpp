@@ -1,5 +1,7 @@
 #include "Instance.h"
 
+#include <climits>
+
 #include <GL/gl.h>
 
 #include "AllowsKeyFrames.h"
@@ -45,13 +47,25 @@ int Instance::GetFrameStop()
     return ParseInteger(text);
 }
 
+namespace {
+
+// The number of `frame` among the instance's own frames (1 is its first frame). A start frame read
+// from a file may be far below the frame, so the difference is taken in 64 bits and clamped.
+int KeyFrameNumber(int frame, int frameStart)
+{
+    const long long number = static_cast<long long>(frame) - frameStart + 1;
+    return number > INT_MAX ? INT_MAX : static_cast<int>(number);
+}
+
+}  // namespace
+
 void Instance::PlayerFrameChange(int oldFrame, int newFrame)
 {
     const bool wasAlive = m_alive;
     SetAlive(newFrame >= GetFrameStart() && newFrame <= GetFrameStop());
     if (m_alive) {
         if (auto* keyFramed = InterfaceOf<AllowsKeyFrames>(this))
-            keyFramed->UpdateToFrame(newFrame - GetFrameStart() + 1);
+            keyFramed->UpdateToFrame(KeyFrameNumber(newFrame, GetFrameStart()));
     }
     if (!wasAlive && !m_alive) return;
     // Holders of an instance that just died get this last call too.

@@ -6,7 +6,9 @@ double KeyFrameFraction(int segmentStart, int currentFrame, int keyFrameNo)
 {
     // A segment that does not lie before its key frame cannot be interpolated: apply it fully.
     if (keyFrameNo <= currentFrame || keyFrameNo <= segmentStart) return 1.0;
-    return static_cast<double>(currentFrame - segmentStart) / static_cast<double>(keyFrameNo - segmentStart);
+    // In double precision: frames read from a file may lie far apart, and their differences would
+    // overflow an int.
+    return (static_cast<double>(currentFrame) - segmentStart) / (static_cast<double>(keyFrameNo) - segmentStart);
 }
 
 String GetHolderType(PropertyHolder* holder)

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "SceneLock.h"
 #include "ScriptErrorException.h"
@@ -20,8 +21,6 @@ namespace {
     throw new ScriptErrorException(message, line);
 }
 
-enum BlockKind { kNoBlock, kIfBlock, kWhileBlock };
-
 }  // namespace
 
 void ScriptCompilerStdImpl::Uninitialise()
@@ -29,6 +28,12 @@ void ScriptCompilerStdImpl::Uninitialise()
     m_variables.SetSize(0);
     m_interpreters.SetSize(0);
     m_evaluators.SetSize(0);
+}
+
+void ScriptCompilerStdImpl::SetLoopGuard(int maxRepetitions, int maxMilliseconds)
+{
+    m_maxLoopRepetitions = maxRepetitions;
+    m_maxLoopMilliseconds = maxMilliseconds;
 }
 
 void ScriptCompilerStdImpl::RedirectClass(const RTTIClass* cls)
@@ -78,22 +83,40 @@ void ScriptCompilerStdImpl::Compile(const String& text, Array<String>& lines)
     }
 }
 
-bool ScriptCompilerStdImpl::EvaluateCondition(const String& condition, bool& result)
+bool ScriptCompilerStdImpl::EvaluateCondition(const String& condition, bool& result, int line)
 {
-    for (int i = 0; i < m_interpreters.GetSize(); ++i) {
-        if (m_interpreters[i] && m_interpreters[i]->EvaluateCondition(condition, result)) return true;
+    try {
+        for (int i = 0; i < m_interpreters.GetSize(); ++i) {
+            if (m_interpreters[i] && m_interpreters[i]->EvaluateCondition(condition, result)) return true;
+        }
+    } catch (ScriptErrorException* error) {
+        PlaceOnLine(error, line);
     }
     return false;
 }
 
-bool ScriptCompilerStdImpl::ExecuteStatement(const String& line)
+bool ScriptCompilerStdImpl::ExecuteStatement(const String& line, int number)
 {
     // A statement may change what the picking thread draws: a property, the frame.
     SceneGuard scene;
-    for (int i = 0; i < m_interpreters.GetSize(); ++i) {
-        if (m_interpreters[i] && m_interpreters[i]->ExecuteLine(line)) return true;
+    try {
+        for (int i = 0; i < m_interpreters.GetSize(); ++i) {
+            if (m_interpreters[i] && m_interpreters[i]->ExecuteLine(line)) return true;
+        }
+    } catch (ScriptErrorException* error) {
+        PlaceOnLine(error, number);
     }
     return false;
+}
+
+void ScriptCompilerStdImpl::PlaceOnLine(ScriptErrorException* error, int line)
+{
+    // An interpreter or evaluator does not know the line it works on and reports 0; errors of
+    // scripts run meanwhile (a goto that runs exit-frame scripts) already carry their own line.
+    if (error->GetLineNumber() != 0) throw error;
+    const String message = error->GetMessage();
+    delete error;
+    ThrowScriptError(message, line);
 }
 
 ScriptVariable* ScriptCompilerStdImpl::FindVariable(const String& name)
@@ -118,113 +141,149 @@ bool ScriptCompilerStdImpl::DeclareVariable(const char* text)
     return true;
 }
 
-void ScriptCompilerStdImpl::RunLoop(const String& condition, Array<String>& body, int whileLine, int endLine)
+void ScriptCompilerStdImpl::RunLoop(const String& condition, const Block& body, int endLine)
 {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kMaxLoopSeconds);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_maxLoopMilliseconds);
+    const int whileLine = body.firstNumber - 1;
     bool holds = true;
     for (int repetitions = 1; holds; ++repetitions) {
-        Execute(body, whileLine + 1);
-        if (!EvaluateCondition(condition, holds)) {
+        ExecuteBlock(body);
+        if (!EvaluateCondition(condition, holds, endLine)) {
             ThrowScriptError("Unable to interpret condition for while statement.", endLine);
         }
-        if (holds && (repetitions >= kMaxLoopRepetitions || Clock::now() >= deadline)) {
+        if (holds && (repetitions >= m_maxLoopRepetitions || Clock::now() >= deadline)) {
             const String message =
-                Format("while loop stopped: its condition was still true after %d repetitions or %d seconds.",
-                       kMaxLoopRepetitions, kMaxLoopSeconds);
+                m_maxLoopMilliseconds % 1000 == 0
+                    ? Format("while loop stopped: its condition was still true after %d repetitions or %d seconds.",
+                             m_maxLoopRepetitions, m_maxLoopMilliseconds / 1000)
+                    : Format(
+                          "while loop stopped: its condition was still true after %d repetitions or %d "
+                          "milliseconds.",
+                          m_maxLoopRepetitions, m_maxLoopMilliseconds);
             ThrowScriptError(message, whileLine);
         }
     }
 }
 
-void ScriptCompilerStdImpl::Execute(Array<String>& lines, int firstNumber)
+std::vector<ScriptCompilerStdImpl::BlockShape> ScriptCompilerStdImpl::FindBlockShapes(const Array<String>& lines)
 {
-    int depth = 0;
-    BlockKind kind = kNoBlock;
-    String cond;
-    Array<String> block;
-    int blockLine = 0;
-    bool condResult = false;
-    bool collect = false;
-    bool elseSeen = false;
-
+    // An "if" is closed by the "endif" that brings the count of open "if"s back to where it was,
+    // and its "else" lines are those met while it is the innermost open "if"; "while" and
+    // "endwhile" count apart, as the execution of a block counts only its own kind.
+    std::vector<BlockShape> shapes(lines.GetSize());
+    std::vector<int> ifs;
+    std::vector<int> whiles;
     for (int i = 0; i < lines.GetSize(); ++i) {
-        const String line = lines[i];
-        const int n = i + firstNumber;
-        const int depthBefore = depth;
-        bool closesIfBranch = false;
-
-        if (line.c_str()[0] == '#') {
-            // A comment; collected below like any line, so a block's numbers stay right.
-        } else if (StartsWithNoCase(line, "if ")) {
-            if (depth == 0) {
-                depth = 1;
-                kind = kIfBlock;
-                block.SetSize(0);
-                cond = line.c_str() + 3;
-                if (!EvaluateCondition(cond, condResult)) {
-                    ThrowScriptError("Unable to interpret condition for if statement.", n);
-                }
-                blockLine = n;
-                collect = condResult;
-                elseSeen = false;
-            } else if (kind == kIfBlock) {
-                ++depth;
-            }
+        const String& line = lines[i];
+        if (line.c_str()[0] == '#') continue;
+        if (StartsWithNoCase(line, "if ")) {
+            ifs.push_back(i);
         } else if (StartsWithNoCase(line, "while ")) {
-            if (depth == 0) {
-                depth = 1;
-                kind = kWhileBlock;
-                block.SetSize(0);
-                cond = line.c_str() + 6;
-                if (!EvaluateCondition(cond, condResult)) {
-                    ThrowScriptError("Unable to interpret condition for while statement.", n);
-                }
-                blockLine = n;
-                collect = true;  // the body is always collected; the condition decides at "endwhile"
-            } else if (kind == kWhileBlock) {
-                ++depth;
-            }
+            whiles.push_back(i);
         } else if (line.EqualsNoCase("else")) {
-            if (depth == 0) ThrowScriptError("else statement without a corresponding if statement.", n);
-            if (kind == kIfBlock && depth == 1) {
-                // A second "else" would run the first branch's lines again with its own.
-                if (elseSeen) ThrowScriptError("else statement after another else in the same if statement.", n);
-                elseSeen = true;
-                closesIfBranch = true;
-                if (collect) {
-                    collect = false;
-                    Execute(block, blockLine + 1);
-                } else {
-                    collect = true;
-                    blockLine = n;
-                }
+            if (ifs.empty()) continue;
+            BlockShape& shape = shapes[ifs.back()];
+            if (shape.firstElse < 0) {
+                shape.firstElse = i;
+            } else if (shape.secondElse < 0) {
+                shape.secondElse = i;
             }
         } else if (line.EqualsNoCase("endif")) {
-            if (depth == 0) ThrowScriptError("endif statement without a corresponding if statement.", n);
-            if (kind == kIfBlock && --depth == 0 && collect) {
-                collect = false;
-                Execute(block, blockLine + 1);
-            }
+            if (ifs.empty()) continue;
+            shapes[ifs.back()].close = i;
+            ifs.pop_back();
         } else if (line.EqualsNoCase("endwhile")) {
-            if (depth == 0) ThrowScriptError("endwhile statement without a corresponding while statement.", n);
-            if (kind == kWhileBlock && --depth == 0) {
-                collect = false;
-                if (condResult) RunLoop(cond, block, blockLine, n);
-            }
-        } else if (depth == 0) {
-            if (line.IsEmpty()) continue;
-            if (StartsWithNoCase(line, "var ")) {
-                if (!DeclareVariable(line.c_str() + 4)) ThrowScriptError("Invalid variable declaration.", n);
-            } else if (!ExecuteStatement(line)) {
-                ThrowScriptError("Unable to execute script command.", n);
-            }
+            if (whiles.empty()) continue;
+            shapes[whiles.back()].close = i;
+            whiles.pop_back();
         }
-
-        if (depthBefore > 0 && collect && !closesIfBranch) block.Add(line);
     }
+    return shapes;
+}
 
-    if (depth > 0) ThrowScriptError(kind == kIfBlock ? "endif expected!" : "endwhile expected!", blockLine);
+void ScriptCompilerStdImpl::Execute(Array<String>& lines, int firstNumber)
+{
+    const std::vector<BlockShape> shapes = FindBlockShapes(lines);
+    ExecuteBlock(Block{&lines, &shapes, 0, lines.GetSize(), firstNumber, 0});
+}
+
+void ScriptCompilerStdImpl::ExecuteBlock(const Block& lines)
+{
+    // A block is run by running this again on its lines. Every level needs a line of its own
+    // that opens it, so the depth is bounded by the length of the text; the bound below keeps a
+    // script of generated text from running out of stack.
+    if (lines.depth > kMaxBlockDepth) {
+        ThrowScriptError(Format("Blocks nested more than %d deep.", kMaxBlockDepth), lines.firstNumber - 1);
+    }
+    const Array<String>& text = *lines.text;
+    auto number = [&lines](int index) { return index - lines.begin + lines.firstNumber; };
+    // The lines [begin, end) run as a block whose first line is numbered `first`.
+    auto runBlock = [&](int begin, int end, int first) {
+        ExecuteBlock(Block{lines.text, lines.shapes, begin, end, first, lines.depth + 1});
+    };
+    // A line of the shape found for the whole text, if it lies inside these lines.
+    auto inside = [&lines](int index) { return index >= 0 && index < lines.end ? index : -1; };
+
+    for (int i = lines.begin; i < lines.end; ++i) {
+        const String& line = text[i];
+        const int n = number(i);
+        if (line.c_str()[0] == '#') continue;
+        if (StartsWithNoCase(line, "if ")) {
+            const String cond = line.c_str() + 3;
+            bool holds = false;
+            if (!EvaluateCondition(cond, holds, n)) {
+                ThrowScriptError("Unable to interpret condition for if statement.", n);
+            }
+            const BlockShape& shape = (*lines.shapes)[i];
+            // The lines to run after the "if", or after its "else" when the condition failed.
+            int blockStart = i + 1;
+            int blockLine = n;
+            bool collect = holds;
+            if (const int elseAt = inside(shape.firstElse); elseAt >= 0) {
+                // The "if" branch runs when its "else" is reached, before the rest is looked at.
+                if (collect) {
+                    runBlock(blockStart, elseAt, blockLine + 1);
+                    collect = false;
+                } else {
+                    collect = true;
+                    blockStart = elseAt + 1;
+                    blockLine = number(elseAt);
+                }
+            }
+            // A second "else" would run the first branch's lines again with its own.
+            if (const int again = inside(shape.secondElse); again >= 0) {
+                ThrowScriptError("else statement after another else in the same if statement.", number(again));
+            }
+            const int close = inside(shape.close);
+            if (close < 0) ThrowScriptError("endif expected!", blockLine);
+            if (collect) runBlock(blockStart, close, blockLine + 1);
+            i = close;
+        } else if (StartsWithNoCase(line, "while ")) {
+            const String cond = line.c_str() + 6;
+            bool holds = false;
+            if (!EvaluateCondition(cond, holds, n)) {
+                ThrowScriptError("Unable to interpret condition for while statement.", n);
+            }
+            const int close = inside((*lines.shapes)[i].close);
+            if (close < 0) ThrowScriptError("endwhile expected!", n);
+            if (holds)
+                RunLoop(cond, Block{lines.text, lines.shapes, i + 1, close, n + 1, lines.depth + 1}, number(close));
+            i = close;
+        } else if (line.EqualsNoCase("else")) {
+            ThrowScriptError("else statement without a corresponding if statement.", n);
+        } else if (line.EqualsNoCase("endif")) {
+            ThrowScriptError("endif statement without a corresponding if statement.", n);
+        } else if (line.EqualsNoCase("endwhile")) {
+            ThrowScriptError("endwhile statement without a corresponding while statement.", n);
+        } else if (line.IsEmpty()) {
+            continue;
+        } else if (StartsWithNoCase(line, "var ")) {
+            if (!DeclareVariable(line.c_str() + 4)) ThrowScriptError("Invalid variable declaration.", n);
+        } else if (!ExecuteStatement(line, n)) {
+            ThrowScriptError("Unable to execute script command.", n);
+        }
+    }
 }
 
 bool ScriptCompilerStdImpl::EvaluateExpression(const String& expression, String& value)
@@ -268,6 +327,59 @@ Pointer<PropertyHolder> ScriptCompilerStdImpl::ResolveTarget(const String& name,
         if (holders[i] && holders[i]->GetPropertyValue(propertyName, scratch)) return holders[i];
     }
     return nullptr;
+}
+
+int ScriptCompilerStdImpl::FirstNamingSuffix(const String& text, const std::vector<int>& starts)
+{
+    const int length = text.Length();
+    // Variables by the length of their names: a suffix is compared only with names as long as it.
+    std::unordered_multimap<int, const String*> variables;
+    for (int i = 0; i < m_variables.GetSize(); ++i)
+        variables.emplace(m_variables[i]->name.Length(), &m_variables[i]->name);
+    // The first '.' at or after each start, found in one pass from the right.
+    std::vector<int> dots(starts.size(), -1);
+    int nextDot = -1;
+    int scanned = length;
+    for (size_t k = starts.size(); k-- > 0;) {
+        while (scanned > starts[k]) {
+            if (text.c_str()[--scanned] == '.') nextDot = scanned;
+        }
+        dots[k] = nextDot;
+    }
+    // Instance names by length, read the first time a suffix could be Instance.Property.
+    std::unordered_multimap<int, String> instances;
+    bool instancesRead = false;
+
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const char* suffix = text.c_str() + starts[k];
+        const auto sameLength = variables.equal_range(length - starts[k]);
+        for (auto v = sameLength.first; v != sameLength.second; ++v) {
+            if (EqualsNoCase(*v->second, suffix, length - starts[k])) return static_cast<int>(k);
+        }
+        if (dots[k] < 0) continue;
+        if (!instancesRead) {
+            instancesRead = true;
+            if (Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName)) {
+                Array<Pointer<Instance>>& all = timeLine->GetInstances(0, 0, -1);
+                for (int i = 0; i < all.GetSize(); ++i) {
+                    String name;
+                    if (all[i] && all[i]->GetPropertyValue("InstanceName", name)) {
+                        instances.emplace(name.Length(), name);
+                    }
+                }
+            }
+        }
+        const auto named = instances.equal_range(dots[k] - starts[k]);
+        for (auto i = named.first; i != named.second; ++i) {
+            if (!EqualsNoCase(i->second, suffix, dots[k] - starts[k])) continue;
+            // An instance of that name exists: only the whole lookup tells whether a holder
+            // answers the property.
+            String propertyName;
+            if (ResolveTarget(suffix, propertyName)) return static_cast<int>(k);
+            break;
+        }
+    }
+    return -1;
 }
 
 bool ScriptCompilerStdImpl::GetPropertyValue(const String& name, String& value)

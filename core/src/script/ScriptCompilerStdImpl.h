@@ -6,8 +6,11 @@
 // property of an instance.
 #pragma once
 
+#include <vector>
+
 #include "PluginInterfaces.h"
 #include "ScriptCompiler.h"
+#include "ScriptErrorException.h"
 #include "SharedObjects.h"
 
 // One script variable. Every value is text; names compare ignoring the case of ASCII letters.
@@ -29,6 +32,16 @@ class TARN_EXPORT ScriptCompilerStdImpl : public virtual StaticInstancePlugin,
     // the program with the author's work unsaved.
     static constexpr int kMaxLoopRepetitions = 1000000;
     static constexpr int kMaxLoopSeconds = 5;
+    // Blocks nested deeper than this are a script error on the line that opens the deepest; a
+    // stored script of the largest size holds at most some 2,500 levels.
+    static constexpr int kMaxBlockDepth = 10000;
+
+    // A host that must not wait seconds for each endless loop (a fuzzing run) guards loops more
+    // tightly; the limits above hold until then.
+    void SetLoopGuard(int maxRepetitions, int maxMilliseconds);
+    // Drops every variable, for a host that runs unrelated scripts one after another and wants
+    // each to start afresh.
+    void ForgetVariables() { m_variables.SetSize(0); }
 
     void Initialise() override {}
     void Uninitialise() override;
@@ -49,19 +62,49 @@ class TARN_EXPORT ScriptCompilerStdImpl : public virtual StaticInstancePlugin,
     bool SetPropertyValue(const String& name, const String& value) override;
     Array<String> GetPropertyNames() override { return Array<String>(); }
 
+    // Which suffixes of a blank-free expression designate a holder as a whole, as ResolveTarget
+    // would find: the first of `starts` (indices into `text`, ascending) whose suffix does, or -1.
+    // Evaluators use it to keep a name such as "My-Box.TranslateX" whole on the right of an
+    // operator; it compares names in place, so it costs about the length of the text however
+    // many suffixes are asked.
+    int FirstNamingSuffix(const String& text, const std::vector<int>& starts);
+
   private:
-    // Asks the interpreters in order; false when none evaluates the condition.
-    bool EvaluateCondition(const String& condition, bool& result);
-    // Asks the interpreters in order; false when none executes the line.
-    bool ExecuteStatement(const String& line);
+    // Where the block a line opens continues: the indices of its "else" lines and of the line that
+    // closes it, or -1. Found once for a whole text, so that running a block never reads the
+    // lines it skips and nesting costs nothing.
+    struct BlockShape {
+        int firstElse = -1;
+        int secondElse = -1;
+        int close = -1;
+    };
+    static std::vector<BlockShape> FindBlockShapes(const Array<String>& lines);
+    // The lines [begin, end) of `text`, reported from `firstNumber` on, run at nesting `depth`.
+    struct Block {
+        const Array<String>* text;
+        const std::vector<BlockShape>* shapes;
+        int begin;
+        int end;
+        int firstNumber;
+        int depth;
+    };
+    void ExecuteBlock(const Block& lines);
+    // Asks the interpreters in order; false when none evaluates the condition. An error they
+    // raise without a line is given `line`.
+    bool EvaluateCondition(const String& condition, bool& result, int line);
+    // Asks the interpreters in order; false when none executes the line numbered `number`.
+    bool ExecuteStatement(const String& line, int number);
+    [[noreturn]] static void PlaceOnLine(ScriptErrorException* error, int line);
     // Declares the variable named by the text after "var " (blanks removed); false for no name.
     bool DeclareVariable(const char* text);
     ScriptVariable* FindVariable(const String& name);
-    // Repeats a "while" body opened on `whileLine` while its condition holds; `endLine` is the
-    // number of the "endwhile", which reports a condition that can no longer be evaluated.
-    void RunLoop(const String& condition, Array<String>& body, int whileLine, int endLine);
+    // Repeats a "while" body while its condition holds; `endLine` is the number of the
+    // "endwhile", which reports a condition that can no longer be evaluated.
+    void RunLoop(const String& condition, const Block& body, int endLine);
 
     Array<Pointer<ScriptLineInterpreter>> m_interpreters;
     Array<Pointer<ExpressionEvaluator>> m_evaluators;
     Array<Pointer<ScriptVariable>> m_variables;
+    int m_maxLoopRepetitions = kMaxLoopRepetitions;
+    int m_maxLoopMilliseconds = kMaxLoopSeconds * 1000;
 };

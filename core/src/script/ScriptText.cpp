@@ -32,6 +32,20 @@ int FindOutsideQuotes(const char* text, const char* characters)
     return -1;
 }
 
+std::vector<int> FindAllOutsideQuotes(const char* text, const char* characters)
+{
+    std::vector<int> found;
+    bool quoted = false;
+    for (int i = 0; text[i]; ++i) {
+        if (text[i] == '"') {
+            quoted = !quoted;
+        } else if (!quoted && std::strchr(characters, text[i])) {
+            found.push_back(i);
+        }
+    }
+    return found;
+}
+
 bool IsScriptNumber(const char* text)
 {
     if (!*text) return false;
@@ -55,10 +69,29 @@ bool IsStringLiteral(const char* text, String* value)
     return true;
 }
 
+namespace {
+
+char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
 bool StartsWithNoCase(const char* text, const char* prefix)
 {
-    const size_t length = std::strlen(prefix);
-    return std::strlen(text) >= length && String(TextRange(text, 0, static_cast<int>(length))).EqualsNoCase(prefix);
+    for (; *prefix; ++text, ++prefix) {
+        if (LowerAscii(*text) != LowerAscii(*prefix)) return false;  // also at the end of text
+    }
+    return true;
+}
+
+bool EqualsNoCase(const char* a, const char* b, size_t length)
+{
+    for (size_t i = 0; i < length; ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    }
+    return true;
 }
 
 String TextRange(const char* text, int start, int end)

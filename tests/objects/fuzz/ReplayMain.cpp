@@ -24,7 +24,8 @@ void Replay(const std::filesystem::path& path)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "Usage: %s FILE_OR_FOLDER...\nRuns every input through the COB reader's fuzzing target.\n",
+        std::fprintf(stderr,
+                     "Usage: %s FILE_OR_FOLDER...\nRuns every input through the fuzzing target it was built with.\n",
                      argv[0]);
         return 2;
     }
