@@ -20,10 +20,16 @@ class TransformHandler : public virtual BasePlugin, public virtual InputEventHan
     static constexpr uint32_t kRightButton = 2;
 
     bool OnMouseMove(int, int, InputEventSource*) override { return false; }
-    bool OnLButtonDown(int x, int y, InputEventSource* source) override { return ButtonDown(kLeftButton, x, y, source); }
+    bool OnLButtonDown(int x, int y, InputEventSource* source) override
+    {
+        return ButtonDown(kLeftButton, x, y, source);
+    }
     bool OnLButtonUp(int, int, InputEventSource* source) override { return ButtonUp(kLeftButton, source); }
     bool OnLButtonDblClk(int, int, InputEventSource*) override { return false; }
-    bool OnRButtonDown(int x, int y, InputEventSource* source) override { return ButtonDown(kRightButton, x, y, source); }
+    bool OnRButtonDown(int x, int y, InputEventSource* source) override
+    {
+        return ButtonDown(kRightButton, x, y, source);
+    }
     bool OnRButtonUp(int, int, InputEventSource* source) override { return ButtonUp(kRightButton, source); }
     bool OnRButtonDblClk(int, int, InputEventSource*) override { return false; }
     bool OnMButtonDown(int, int, InputEventSource*) override { return false; }
