@@ -32,8 +32,18 @@ CobWriter Cube()
 {
     return SolidModel(
         "Cube", {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
-        {{4, 5, 6}, {4, 6, 7}, {1, 0, 3}, {1, 3, 2}, {5, 1, 2}, {5, 2, 6}, {0, 4, 7}, {0, 7, 3}, {7, 6, 2},
-         {7, 2, 3}, {0, 1, 5}, {0, 5, 4}},
+        {{4, 5, 6},
+         {4, 6, 7},
+         {1, 0, 3},
+         {1, 3, 2},
+         {5, 1, 2},
+         {5, 2, 6},
+         {0, 4, 7},
+         {0, 7, 3},
+         {7, 6, 2},
+         {7, 2, 3},
+         {0, 1, 5},
+         {0, 5, 4}},
         1.0f, 0.5f, 0.1f);
 }
 
@@ -126,8 +136,7 @@ class TransformHandlers : public testing::Test {
         if (buttons & kLeft) QTest::mousePress(view, Qt::LeftButton, {}, from);
         if (buttons & kRight) QTest::mousePress(view, Qt::RightButton, {}, from);
         constexpr int kSteps = 4;
-        for (int i = 1; i <= kSteps; ++i)
-            QTest::mouseMove(view, from + QPoint(dx * i / kSteps, dy * i / kSteps));
+        for (int i = 1; i <= kSteps; ++i) QTest::mouseMove(view, from + QPoint(dx * i / kSteps, dy * i / kSteps));
         const QPoint to = from + QPoint(dx, dy);
         if (buttons & kRight) QTest::mouseRelease(view, Qt::RightButton, {}, to);
         if (buttons & kLeft) QTest::mouseRelease(view, Qt::LeftButton, {}, to);
@@ -230,11 +239,11 @@ TEST_F(TransformHandlers, EditingAKeyFrameKeepsTheAnimationAfterTheNextOne)
     // The instance's own values are not what was edited.
     EXPECT_EQ(Value(m_cube.Get(), "TranslateX"), 0.0);
 
-    // A scale changes the animation that follows
+    // A scale changes the animation that follows, up to the next key frame: a scale is each key
+    // frame's own value, not added up, so the next key frame keeps its own.
     GetPlayer()->SetFrame(10);
     Drag(view, kBoth, Centre(view) + QPoint(50, 0), 25, 0);
     EXPECT_NEAR(Value(edited.Get(), "ScaleX"), scale[0] + 1.0, 1e-5);
-    // (between the edited key frame and the next one: a scale is the key frame's own, not added up).
     const std::vector<double> scaled = track("ScaleX");
     EXPECT_NEAR(scaled[0], scale[0] + 1.0, 1e-5);
     EXPECT_GT(scaled[1], scale[1] + 0.1);
@@ -266,7 +275,8 @@ TEST_F(TransformHandlers, DraggingEmptySpacePansAndZoomsTheViewAndNeverBeyondZer
     view->SetViewScale(Float3(0, 0, 0));
     QTest::mouseMove(view, Centre(view) + QPoint(30, 30));
     QTest::mouseRelease(view, Qt::LeftButton, {}, Centre(view) + QPoint(30, 30));
-    for (const char* name : {"TranslateX", "TranslateY", "TranslateZ"}) EXPECT_EQ(Value(m_cube.Get(), name), 0.0) << name;
+    for (const char* name : {"TranslateX", "TranslateY", "TranslateZ"})
+        EXPECT_EQ(Value(m_cube.Get(), name), 0.0) << name;
 }
 
 TEST_F(TransformHandlers, TheCameraViewAndARunningPlayerTakeNoDrag)
@@ -290,7 +300,8 @@ TEST_F(TransformHandlers, TheCameraViewAndARunningPlayerTakeNoDrag)
     Drag(front, kLeft, Centre(front), 50, 0);
     Drag(front, kRight, QPoint(5, 5), 0, -100);
     s_timer->m_running = false;
-    for (const char* name : {"TranslateX", "TranslateY", "TranslateZ"}) EXPECT_EQ(Value(m_cube.Get(), name), 0.0) << name;
+    for (const char* name : {"TranslateX", "TranslateY", "TranslateZ"})
+        EXPECT_EQ(Value(m_cube.Get(), name), 0.0) << name;
     EXPECT_EQ(front->GetViewScale()[0], 1.0f);
     EXPECT_EQ(GetTimeLine()->GetSelectedInstance(), nullptr);
 }
