@@ -36,14 +36,14 @@ screen() {
     "$convert" "$scratch/screen.xwd" txt:- > "$scratch/$1.txt"
 }
 
-# The pixels of the demo's orange cube in screen $1, "x y" a line.
+# The pixels of the demo's cube in screen $1, "x y" a line: orange, or yellow while selected.
 cube_pixels() {
     awk -F'[:#]' 'NF >= 3 {
         hex = substr($3, 1, 6)
         r = index("0123456789ABCDEF", substr(hex, 1, 1)) * 16 + index("0123456789ABCDEF", substr(hex, 2, 1)) - 17
         g = index("0123456789ABCDEF", substr(hex, 3, 1)) * 16 + index("0123456789ABCDEF", substr(hex, 4, 1)) - 17
         b = index("0123456789ABCDEF", substr(hex, 5, 1)) * 16 + index("0123456789ABCDEF", substr(hex, 6, 1)) - 17
-        if (r > 100 && r > g + 30 && g > b + 30) { split($1, at, ","); print at[1], at[2] }
+        if (r > 120 && r > b + 80 && g > b + 30) { split($1, at, ","); print at[1], at[2] }
     }' "$scratch/$1.txt"
 }
 
@@ -54,8 +54,8 @@ centre_in() {
         END { if (n) printf "%d %d %d\n", x / n, y / n, n; else print "0 0 0" }'
 }
 
-# Starts the program on the project (it opens the Camera view) and waits until the cube shows;
-# a key dismisses the splash only once the program is ready.
+# Starts the program on the project, shows the Camera view and waits until the cube shows there;
+# a key dismisses the splash only once the program is ready: ask again until it is gone.
 start() {
     "$app/EaselTool" "$project" &
     pid=$!
@@ -66,8 +66,13 @@ start() {
         focus_main
         xdotool key space # only hides the splash
         sleep 1
+        xdotool key ctrl+q # the Camera view, in front
+        sleep 1.5
         screen "$1"
-        [ "$(cube_pixels "$1" | wc -l)" -gt 100 ] && return 0
+        # The splash (with a cube of its own) is gone when the document area's grey shows
+        # beside the Camera view.
+        grep -q "^640,512: ([0-9]*,[0-9]*,[0-9]*) *#\([0-9A-F][0-9A-F]\)\1\1 " "$scratch/$1.txt" &&
+            [ "$(cube_pixels "$1" | wc -l)" -gt 100 ] && return 0
     done
     fail "no cube on the screen (see $scratch/$1.png)"
 }
@@ -89,10 +94,11 @@ quit() {
 }
 
 start camera
-# Where the camera shows the cube, and a box around it that the Camera window's cube stays in.
+# Where the camera shows the cube, and a box around it that the Camera window's cube stays in
+# (it moves sideways only: the title above it is yellow too).
 set -- $(cube_pixels camera | awk 'NR == 1 { l = r = $1; t = b = $2 }
     { if ($1 < l) l = $1; if ($1 > r) r = $1; if ($2 < t) t = $2; if ($2 > b) b = $2 }
-    END { print l - 60, t - 30, r + 60, b + 30 }')
+    END { print l - 60, t - 5, r + 60, b + 5 }')
 box="$1 $2 $3 $4"
 set -- $(cube_pixels camera | centre_in $box)
 camera_x=$1
