@@ -1,4 +1,6 @@
-// The command line of EaselTool: an optional project file, --help and --version.
+// The command line of EaselTool: an optional project file, --help, --version and the toolkit's own
+// options. It is read before the toolkit starts, so that a question about the program or a wrong
+// line is answered without a display.
 #pragma once
 
 #include <string>
@@ -11,6 +13,7 @@ struct CommandLine {
     std::string error;        // what was wrong, for kError
 };
 
-// Reads the arguments after the program name.
+// Reads the arguments after the program name. The toolkit's options (such as -platform offscreen)
+// are accepted and skipped with their values: the toolkit reads them itself.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 const char* CommandLineUsage();

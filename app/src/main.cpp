@@ -35,25 +35,25 @@ QIcon LoadApplicationIcon()
 
 int main(int argc, char** argv)
 {
-    // Help and version are answered before Qt, which needs a display.
-    const CommandLine early = ParseCommandLine(ArgumentsOf(argc, argv));
-    if (early.action == CommandLine::kHelp) {
-        std::fputs(CommandLineUsage(), stdout);
-        return 0;
-    }
-    if (early.action == CommandLine::kVersion) {
-        std::puts("EaselTool (Solvane) 1.0");
-        return 0;
+    // The whole command line is answered before Qt starts: help, version and a wrong line need no
+    // display, and nothing is created that these early exits would have to release.
+    const CommandLine line = ParseCommandLine(ArgumentsOf(argc, argv));
+    switch (line.action) {
+        case CommandLine::kHelp:
+            std::fputs(CommandLineUsage(), stdout);
+            return 0;
+        case CommandLine::kVersion:
+            std::printf("EaselTool (Solvane) %s\n", SOLVANE_VERSION);
+            return 0;
+        case CommandLine::kError:
+            std::fprintf(stderr, "EaselTool: %s\nTry 'EaselTool --help' for more information.\n", line.error.c_str());
+            return 2;
+        case CommandLine::kRun:
+            break;
     }
 
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
-    // Qt has taken its own options out of argv by now.
-    const CommandLine line = ParseCommandLine(ArgumentsOf(argc, argv));
-    if (line.action == CommandLine::kError) {
-        std::fprintf(stderr, "EaselTool: %s\nTry 'EaselTool --help' for more information.\n", line.error.c_str());
-        return 2;
-    }
     // Start-up makes the plug-in folder current: a relative project path must be resolved first.
     const QString projectFile = line.projectFile.empty()
                                     ? QString()

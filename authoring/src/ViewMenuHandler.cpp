@@ -51,9 +51,6 @@ const SceneViewKind kSceneViews[] = {
     {"Side", "SideView"},
 };
 
-// The size a new view window starts with.
-constexpr int kInitialWidth = 480;
-constexpr int kInitialHeight = 400;
 // The time line starts wide enough for 50 frames and 12 tracks.
 constexpr int kTimeLineWidth = 660;
 constexpr int kTimeLineHeight = 280;
@@ -131,7 +128,7 @@ void ViewMenuHandler::ShowSceneView(int itemId)
         slot = frame;
         area->addSubWindow(frame);
         frame->setWindowTitle(kind.title);
-        frame->resize(kInitialWidth, kInitialHeight);
+        frame->resize(frame->sizeHint());
         frame->SetOGLWndClass(kind.viewClass);
         frame->showNormal();
     }

@@ -19,7 +19,16 @@ TEST(CommandLine, ReadsOneProjectAndTheInformationOptions)
         {{"--", "--help"}, CommandLine::kRun, "--help"},
         {{"-"}, CommandLine::kRun, "-"},
         {{"--bogus"}, CommandLine::kError, ""},
-        {{"a.slv", "b.slv"}, CommandLine::kError, "a.slv"},
+        {{"a.slv", "b.slv"}, CommandLine::kError, ""},
+        // Qt's own options pass, with the value they take, wherever they stand.
+        {{"-platform", "offscreen", "demo.slv"}, CommandLine::kRun, "demo.slv"},
+        {{"demo.slv", "--display", ":1"}, CommandLine::kRun, "demo.slv"},
+        {{"-style=fusion", "-reverse", "-stylesheet", "a.qss"}, CommandLine::kRun, ""},
+        {{"-qwindowtitle", "-h.slv"}, CommandLine::kRun, ""},
+        {{"-platform"}, CommandLine::kError, ""},
+        {{"-style="}, CommandLine::kError, ""},
+        {{"-platformx", "offscreen"}, CommandLine::kError, ""},
+        {{"-reverse=1"}, CommandLine::kError, ""},
     };
     for (const auto& c : cases) {
         const CommandLine line = ParseCommandLine(c.arguments);

@@ -10,9 +10,16 @@ fail() {
     exit 1
 }
 
-"$app/EaselTool" --help | grep -q "^Usage: EaselTool" || fail "--help prints no usage"
-"$app/EaselTool" --no-such-option 2>/dev/null
+# The command line is answered before any window or OpenGL object exists: without a display, and
+# (under the sanitizers) without a leak.
+env -u DISPLAY -u WAYLAND_DISPLAY "$app/EaselTool" --help | grep -q "^Usage: EaselTool" ||
+    fail "--help prints no usage"
+env -u DISPLAY -u WAYLAND_DISPLAY "$app/EaselTool" --version | grep -q "^EaselTool" ||
+    fail "--version prints no version"
+env -u DISPLAY -u WAYLAND_DISPLAY "$app/EaselTool" --no-such-option 2>/dev/null
 [ $? -eq 2 ] || fail "a wrong option does not exit with status 2"
+"$app/EaselTool" -platform 2>/dev/null
+[ $? -eq 2 ] || fail "a toolkit option without its value does not exit with status 2"
 
 "$app/EaselTool" &
 pid=$!

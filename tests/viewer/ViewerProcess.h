@@ -24,6 +24,7 @@ class RunningProgram {
     // Waits for the end; -1 after `timeoutSeconds` (the program is then killed).
     int Wait(int timeoutSeconds);
     std::string Output() const;
+    int Pid() const { return m_pid; }  // -1 once it has been waited for
 
   private:
     int m_pid = -1;
