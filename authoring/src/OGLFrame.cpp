@@ -1,5 +1,6 @@
 #include "OGLFrame.h"
 
+#include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -45,6 +46,11 @@ OGLFrame::OGLFrame(OGLFrame** ownerSlot) : m_ppOwnerSlot(ownerSlot), m_pClient(n
     AddRef();
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(m_pClient);
+    // Keys belong to the accelerator tables: the system menu's own shortcuts would take Ctrl+W
+    // (the Top view) to close the window.
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions()) action->setShortcuts({});
+    }
     RegisterMDIChildWindow(this);
 }
 

@@ -9,6 +9,8 @@ SOLVANE_AUTHORING_PLUGIN_LIST(
     "AddKeyFrameHandler\n"
     "MoveInstances\n"
     "AtelierInterfaces\n"
+    "TransformObjectHandler\n"
+    "TransformViewHandler\n"
     "FileMenuHandler\n"
     "InsertMenuHandler\n"
     "ViewMenuHandler\n"

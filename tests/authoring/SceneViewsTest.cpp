@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -144,6 +145,15 @@ TEST_F(SceneViews, FramesLayTheirViewsOutAndShowANoticeWithoutOne)
     for (int y = 0; y < picture.height() && !written; ++y)
         for (int x = 0; x < picture.width() && !written; ++x) written = picture.pixelColor(x, y) == text;
     EXPECT_TRUE(written);
+}
+
+TEST_F(SceneViews, FramesLeaveTheKeysOfTheirSystemMenuToTheAccelerators)
+{
+    // Ctrl+W opens the Top view: it must not close the active view instead.
+    OGLFrame* frame = OpenView("CameraView");
+    ASSERT_NE(frame->systemMenu(), nullptr);
+    for (const QAction* action : frame->systemMenu()->actions())
+        EXPECT_TRUE(action->shortcuts().isEmpty()) << action->text().toStdString();
 }
 
 TEST_F(SceneViews, ClosingAFrameEmptiesItsCreatorsSlot)
