@@ -6,6 +6,7 @@
 #include "Player.h"
 #include "SharedObjects.h"
 #include "TimeLine.h"
+#include "TimeLineWindow.h"
 #include "VirtualKeys.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(ControlMenuHandler, MenuHandler, ControlMenuHandler, StaticInstancePlugin,
@@ -30,6 +31,13 @@ const MenuItemSpec kItems[] = {
 Pointer<PlayerTimer> GetTimer()
 {
     return GetSharedInterface<PlayerTimer>(kPlayerTimerName);
+}
+
+// A key frame stays selected only while the project stands still: playing changes every frame.
+void ClearSelectedKeyFrame()
+{
+    if (const Pointer<TimeLineWindow> window = GetSharedInterface<TimeLineWindow>(kTimeLineWindowName))
+        window->SetSelectedKeyFrame(nullptr);
 }
 
 }  // namespace
@@ -78,12 +86,14 @@ void ControlMenuHandler::OnMenuItem(int itemId)
         case kPlay:
             if (const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName))
                 timeLine->RemoveEmptyTracks();
+            ClearSelectedKeyFrame();
             if (timer) timer->Start();
             break;
         case kStop:
             if (timer) timer->Stop();
             break;
         case kRewind: {
+            ClearSelectedKeyFrame();
             // Rewinding while playing plays on from frame 1.
             const bool wasRunning = timer && timer->IsRunning();
             if (wasRunning) timer->Stop();

@@ -3,8 +3,11 @@
 #include "PluginModule.h"
 
 SOLVANE_AUTHORING_PLUGIN_LIST(
+    "DeleteHandler\n"
     "MDIChildUpdater\n"
     "ControlMenuHandler\n"
+    "AddKeyFrameHandler\n"
+    "MoveInstances\n"
     "AtelierInterfaces\n"
     "FileMenuHandler\n"
     "InsertMenuHandler\n"

@@ -8,6 +8,7 @@
 #include "AtelierWindow.h"
 #include "MenuRegistration.h"
 #include "OGLFrame.h"
+#include "TimeLineFrame.h"
 #include "VirtualKeys.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(ViewMenuHandler, MenuHandler, ViewMenuHandler, StaticInstancePlugin, BasePlugin)
@@ -53,6 +54,15 @@ const SceneViewKind kSceneViews[] = {
 // The size a new view window starts with.
 constexpr int kInitialWidth = 480;
 constexpr int kInitialHeight = 400;
+// The time line starts wide enough for 50 frames and 12 tracks.
+constexpr int kTimeLineWidth = 660;
+constexpr int kTimeLineHeight = 280;
+
+QMdiArea* GetDocumentArea()
+{
+    QMainWindow* window = GetMainWindow();
+    return window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
+}
 
 }  // namespace
 
@@ -72,6 +82,8 @@ void ViewMenuHandler::Uninitialise()
         if (frame) frame->SetOwnerSlot(nullptr);
         frame = nullptr;
     }
+    if (m_pTimeLineFrame) m_pTimeLineFrame->SetOwnerSlot(nullptr);
+    m_pTimeLineFrame = nullptr;
 }
 
 Array<String> ViewMenuHandler::GetDependencies()
@@ -92,7 +104,7 @@ void ViewMenuHandler::OnMenuItem(int itemId)
             ShowSceneView(itemId);
             break;
         case kTimeLine:
-            ShowNotAvailable("Time Line", "The Time Line window is not available yet in this version.");
+            ShowTimeLine();
             break;
         case kCastList:
             ShowNotAvailable("Cast List", "The Cast List window is not available yet in this version.");
@@ -109,8 +121,7 @@ OGLFrame* ViewMenuHandler::GetSceneFrame(int itemId) const
 
 void ViewMenuHandler::ShowSceneView(int itemId)
 {
-    QMainWindow* window = GetMainWindow();
-    QMdiArea* area = window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
+    QMdiArea* area = GetDocumentArea();
     if (!area) return;
     OGLFrame*& slot = m_pSceneFrames[itemId - kCamera];
     if (!slot) {
@@ -127,4 +138,24 @@ void ViewMenuHandler::ShowSceneView(int itemId)
     area->setActiveSubWindow(slot);
     slot->raise();
     slot->repaint();
+}
+
+void ViewMenuHandler::ShowTimeLine()
+{
+    QMdiArea* area = GetDocumentArea();
+    if (!area) return;
+    if (!m_pTimeLineFrame) {
+        const WaitCursor wait;
+        auto* frame = new TimeLineFrame(&m_pTimeLineFrame);
+        m_pTimeLineFrame = frame;
+        area->addSubWindow(frame);
+        frame->setWindowTitle(TimeLineFrame::kTitle);
+        frame->resize(kTimeLineWidth, kTimeLineHeight);
+        frame->RedrawVirtualDC();
+        frame->showNormal();
+    }
+    area->setActiveSubWindow(m_pTimeLineFrame);
+    m_pTimeLineFrame->raise();
+    m_pTimeLineFrame->GetClientArea()->setFocus();
+    m_pTimeLineFrame->repaint();
 }
