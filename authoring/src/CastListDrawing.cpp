@@ -88,8 +88,8 @@ int DrawCastList(QImage& image, const QPalette& palette, const Array<Pointer<Cas
             // A name too long for the cell is cut short with an ellipsis rather than spilling into
             // its neighbours.
             const QRect cell(left, top, W - 1, H - 1);
-            const QString name = metrics.elidedText(QString::fromUtf8(member->GetShortName().c_str()),
-                                                    Qt::ElideRight, cell.width() - 2);
+            const QString name =
+                metrics.elidedText(QString::fromUtf8(member->GetShortName().c_str()), Qt::ElideRight, cell.width() - 2);
             painter.setPen(text);
             painter.drawText(cell, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, name);
             DrawIcon(painter, member,

@@ -8,9 +8,9 @@
 #include "CastMember.h"
 
 struct CastListPicture {
-    int firstRow = 0;                  // the cell row shown at the top
-    CastMember* pressed = nullptr;     // the member being dragged, or null
-    CastMember* hover = nullptr;       // the member under the pointer, or null
+    int firstRow = 0;               // the cell row shown at the top
+    CastMember* pressed = nullptr;  // the member being dragged, or null
+    CastMember* hover = nullptr;    // the member under the pointer, or null
 };
 
 // The cells' size in pixels.

@@ -197,11 +197,16 @@ Pointer<CastMember> CastListFrame::GetPressedCastMember()
 
 void CastListFrame::RedrawVirtualDC()
 {
+    const Array<Pointer<CastMember>>& members = Members();
+    // Members added or removed since the last resize are reachable at once: the range follows
+    // them, while the rows shown stay where they are.
+    m_columns = m_picture.width() / kCellWidth;
+    if (members.GetSize() != m_scrolledMembers) UpdateScrollRange();
     CastListPicture picture;
     picture.firstRow = m_firstRow;
     picture.pressed = m_pPressed.Get();
     picture.hover = m_pHover.Get();
-    m_columns = DrawCastList(m_picture, m_pCells->palette(), Members(), picture);
+    m_columns = DrawCastList(m_picture, m_pCells->palette(), members, picture);
     if (m_columns > 0) m_pCells->update();
 }
 
@@ -274,18 +279,26 @@ void CastListFrame::RecomputeScrollBar()
 {
     const QSignalBlocker quiet(m_pVScroll);
     m_firstRow = 0;
+    m_pVScroll->setValue(0);
+    UpdateScrollRange();
+}
+
+void CastListFrame::UpdateScrollRange()
+{
+    const QSignalBlocker quiet(m_pVScroll);
+    const int n = Members().GetSize();
+    m_scrolledMembers = n;
     if (m_columns == 0) {
         m_pVScroll->setRange(0, 0);
         return;
     }
-    const int64_t n = Members().GetSize();
-    const int64_t rows = (n + m_columns - 1) / m_columns;
+    const int64_t rows = (int64_t(n) + m_columns - 1) / m_columns;
     const int h = m_pCells->height();
-    const int page = h / kCellHeight;
     const int64_t maximum = h < kCellHeight * rows ? rows - 1 : 0;
-    m_pVScroll->setValue(0);
     m_pVScroll->setRange(0, static_cast<int>(maximum));
-    m_pVScroll->setPageStep(std::max(page, 1));
+    m_pVScroll->setPageStep(std::max(h / kCellHeight, 1));
+    // Fewer members than before: the rows shown move up with the bar.
+    m_firstRow = std::min(m_firstRow, m_pVScroll->value());
 }
 
 void CastListFrame::AttachHandlers()
@@ -361,11 +374,14 @@ void CastListFrame::OnMouse(QEvent::Type type, Qt::MouseButton button, QPoint at
             return;
         case QEvent::MouseButtonDblClick:
             // The second press of a double click arrives as a double click only: a drag it would
-            // start is ended first, and then the double click goes to every handler in turn.
+            // start is ended first, and then the double click goes to the handlers in turn.
             if (m_pCapture && button == Qt::LeftButton)
                 Dispatch([&](Handler* h, InputEventSource* s) { return h->OnLButtonUp(x, y, s); });
-            if (button == Qt::LeftButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnLButtonDblClk(x, y, s); });
+            // A double click no handler wants is a press as well: members are dragged off one
+            // after another as quickly as the author likes.
+            if (button == Qt::LeftButton &&
+                !Dispatch([&](Handler* h, InputEventSource* s) { return h->OnLButtonDblClk(x, y, s); }))
+                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnLButtonDown(x, y, s); });
             else if (button == Qt::RightButton)
                 Dispatch([&](Handler* h, InputEventSource* s) { return h->OnRButtonDblClk(x, y, s); });
             else if (button == Qt::MiddleButton)

@@ -91,6 +91,8 @@ class TARN_EXPORT CastListFrame : public QMdiSubWindow,
   private:
     // The scroll range follows the number of members and the window's height; back to the top.
     void RecomputeScrollBar();
+    // The range alone, for the members there are now; the first row moves only past the end.
+    void UpdateScrollRange();
     void AttachHandlers();
     template <class Call>
     bool Dispatch(Call call);
@@ -106,4 +108,5 @@ class TARN_EXPORT CastListFrame : public QMdiSubWindow,
     Pointer<CastMember> m_pHover;
     int m_columns = 0;
     int m_firstRow = 0;
+    int m_scrolledMembers = 0;  // the number of members the scroll range was set for
 };

@@ -46,6 +46,7 @@ class CastMemberToInstance : public virtual BasePlugin, public virtual InputEven
 
     bool m_dragging = false;
     bool m_overTarget = false;
+    bool m_targetShown = false;  // whether the time line window showed a target during this drag
     int m_targetTrack = 0;
     int m_targetFrame = 0;
     Pointer<Instance> m_instance;
@@ -131,6 +132,7 @@ bool CastMemberToInstance::OnLButtonDown(int, int, InputEventSource* source)
     source->SetInputCapture(this);
     castList->CaptureMouse();
     m_overTarget = false;
+    m_targetShown = false;
     m_dragging = true;
     return true;
 }
@@ -154,7 +156,8 @@ void CastMemberToInstance::TrackTarget(CastListFrame* castList, QPoint at)
         // Never past the grid's last frame or row, where the bar could not be seen or moved.
         bool free = frame <= TimeLineFrame::kLastFrame - kHalfLength && row <= TimeLineFrame::kLastRow;
         if (free) {
-            const Array<Pointer<Instance>>& there = instances->GetInstances(row, frame - kHalfLength, frame + kHalfLength);
+            const Array<Pointer<Instance>>& there =
+                instances->GetInstances(row, frame - kHalfLength, frame + kHalfLength);
             for (int i = 0; free && i < there.GetSize(); ++i) free = !there[i];
         }
         if (free) {
@@ -162,6 +165,7 @@ void CastMemberToInstance::TrackTarget(CastListFrame* castList, QPoint at)
             m_targetTrack = row;
             m_targetFrame = frame;
             timeLine->SetSelection(frame - kHalfLength, row, frame + kHalfLength, row);
+            m_targetShown = true;
         } else {
             timeLine->ClearSelection();
         }
@@ -186,12 +190,20 @@ bool CastMemberToInstance::OnLButtonUp(int, int, InputEventSource* source)
     // An instance that is not placed goes with the last reference to it.
     const Pointer<Instance> instance = m_instance;
     m_instance = nullptr;
-    const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
-    if (!m_overTarget || !instance || !timeLine) return true;
+    const bool drop = m_overTarget;
     m_overTarget = false;
-    timeLine->AddInstance(instance, m_targetTrack, m_targetFrame - kHalfLength, m_targetFrame + kHalfLength);
-    if (const Pointer<TimeLineWindow> window = GetSharedInterface<TimeLineWindow>(kTimeLineWindowName))
+    // The target the time line window showed goes, whether or not the member was dropped on it.
+    const Pointer<TimeLineWindow> window = GetSharedInterface<TimeLineWindow>(kTimeLineWindowName);
+    if (window && (drop || m_targetShown)) {
         window->ClearSelection();
+        if (!drop) {
+            if (const Pointer<VirtualDC> picture = InterfaceOf<VirtualDC>(window.Get())) picture->RedrawVirtualDC();
+        }
+    }
+    m_targetShown = false;
+    const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
+    if (!drop || !instance || !timeLine) return true;
+    timeLine->AddInstance(instance, m_targetTrack, m_targetFrame - kHalfLength, m_targetFrame + kHalfLength);
     if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName))
         instance->PlayerFrameChange(player->GetCurrentFrame(), player->GetCurrentFrame());
     NotifyProjectEdited("Add Instance");
