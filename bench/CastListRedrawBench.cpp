@@ -78,15 +78,11 @@ void RedrawCastList(benchmark::State& state)
         benchmark::DoNotOptimize(frame.GetPicture().constBits());
     }
     state.counters["first row"] = frame.GetFirstRow();
-    state.counters["cells"] = double(frame.GetColumns()) *
-                              ((frame.GetClientArea()->height() + CastListFrame::kCellHeight - 1) /
-                               CastListFrame::kCellHeight);
+    state.counters["cells"] =
+        double(frame.GetColumns()) *
+        ((frame.GetClientArea()->height() + CastListFrame::kCellHeight - 1) / CastListFrame::kCellHeight);
 }
-BENCHMARK(RedrawCastList)
-    ->Args({100, 0})
-    ->Args({10000, 0})
-    ->Args({10000, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawCastList)->Args({1000, 0})->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

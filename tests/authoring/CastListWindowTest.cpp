@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -86,7 +86,8 @@ Pointer<TimeLine> GetTimeLine()
 // A model member named `name` (its data is never loaded: the icon is the class's own).
 Pointer<CastMember> AddModel(const char* name)
 {
-    Pointer<CastMember> member = static_cast<CastMember*>(RTTIClass::FindClass("CastMember3D")->CreateObject("CastMember"));
+    Pointer<CastMember> member =
+        static_cast<CastMember*>(RTTIClass::FindClass("CastMember3D")->CreateObject("CastMember"));
     member->SetFilePath(nullptr, (std::string("/models/") + name + ".cob").c_str());
     GetCastList()->AddCastMember(member);
     return member;
@@ -118,10 +119,12 @@ class CastListWindowTest : public testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(g_plugins->m_active);
-        for (const char* owner : {kCastListName, kTimeLineName}) InterfaceOf<OwnsFile>(GetSharedObjects().GetObject(owner))->ResetContents();
+        for (const char* owner : {kCastListName, kTimeLineName})
+            InterfaceOf<OwnsFile>(GetSharedObjects().GetObject(owner))->ResetContents();
         GetSharedInterface<Player>(kPlayerName)->SetFrame(1);
         g_plugins->m_timer->m_running = false;
-        m_view = static_cast<MenuHandler*>(RTTIClass::FindClass("ViewMenuHandler")->CreateObject(MenuHandler::kInterfaceName));
+        m_view = static_cast<MenuHandler*>(
+            RTTIClass::FindClass("ViewMenuHandler")->CreateObject(MenuHandler::kInterfaceName));
         m_view->OnMenuItem(ViewMenuHandler::kCastList);
         m_frame = InterfaceOf<CastListFrame>(GetSharedObjects().GetObject(kCastListWindowName));
         ASSERT_NE(m_frame, nullptr);
@@ -160,15 +163,17 @@ class CastListWindowTest : public testing::Test {
         const QPoint cell(30 + (frame - 1) * 12 + 6, 20 + (track - 1) * 18 + 9);
         return Cells()->mapFromGlobal(timeLine->GetClientArea()->mapToGlobal(cell));
     }
-    static QPoint CellMiddle(int index, int columns = 4) { return QPoint(index % columns * CW + CW / 2, index / columns * CH + CH / 2); }
+    static QPoint CellMiddle(int index, int columns = 4)
+    {
+        return QPoint(index % columns * CW + CW / 2, index / columns * CH + CH / 2);
+    }
     // A mouse event at a point of the cells, delivered as the toolkit delivers it to the widget
     // that has the mouse (the cells, while they grab it).
     void Mouse(QEvent::Type type, QPoint at)
     {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress || (type == QEvent::MouseMove && m_held)
-                                          ? Qt::LeftButton
-                                          : Qt::NoButton;
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonPress || (type == QEvent::MouseMove && m_held) ? Qt::LeftButton : Qt::NoButton;
         m_held = held != Qt::NoButton;
         QMouseEvent event(type, at, Cells()->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(Cells(), &event);
@@ -224,8 +229,8 @@ TEST_F(CastListWindowTest, FindsTheMemberOfTheCellUnderAPoint)
         bool found;
     };
     const Case cases[] = {
-        {200, 60, 0, 7, true},   {5, 5, 0, 0, true},     {61, 1, 0, 1, true},   {1, 57, 0, 4, true},
-        {200, 60, 1, 11, false}, {0, 30, 0, -1, false},  {30, 0, 0, -1, false}, {240, 30, 0, -1, false},
+        {200, 60, 0, 7, true},   {5, 5, 0, 0, true},      {61, 1, 0, 1, true},   {1, 57, 0, 4, true},
+        {200, 60, 1, 11, false}, {0, 30, 0, -1, false},   {30, 0, 0, -1, false}, {240, 30, 0, -1, false},
         {249, 30, 0, -1, false}, {30, 112, 0, -1, false}, {30, 111, 0, 4, true},
     };
     for (const Case& c : cases) {
@@ -275,9 +280,9 @@ TEST_F(CastListWindowTest, ScrollRangeFollowsTheMembersAndTheHeight)
         int code, thumb, firstRow;
     };
     const Step steps[] = {
-        {CastListFrame::kLineUp, 0, 0},   {CastListFrame::kPageDown, 0, 1},    {CastListFrame::kLineDown, 0, 2},
-        {CastListFrame::kLineDown, 0, 2}, {CastListFrame::kTop, 0, 0},         {CastListFrame::kBottom, 0, 2},
-        {CastListFrame::kPageUp, 0, 1},   {CastListFrame::kThumbTrack, 0, 0},  {CastListFrame::kThumbPosition, 2, 2},
+        {CastListFrame::kLineUp, 0, 0},    {CastListFrame::kPageDown, 0, 1},   {CastListFrame::kLineDown, 0, 2},
+        {CastListFrame::kLineDown, 0, 2},  {CastListFrame::kTop, 0, 0},        {CastListFrame::kBottom, 0, 2},
+        {CastListFrame::kPageUp, 0, 1},    {CastListFrame::kThumbTrack, 0, 0}, {CastListFrame::kThumbPosition, 2, 2},
         {CastListFrame::kEndScroll, 0, 2},
     };
     for (const Step& s : steps) {
@@ -340,10 +345,8 @@ TEST_F(CastListWindowTest, DroppingAMemberOnTheTimeLineAddsAnInstanceOverElevenF
         const char* added;  // the instances of track 2 and 3 afterwards
     };
     const Case cases[] = {
-        {3, 2, "2:1-11 3:30-30 "},
-        {20, 2, "2:15-25 3:30-30 "},
-        {25, 3, "3:30-30 "},  // 20 to 30 is not free
-        {35, 3, "3:30-30 "},  // nor 30 to 40
+        {3, 2, "2:1-11 3:30-30 "},   {20, 2, "2:15-25 3:30-30 "}, {25, 3, "3:30-30 "},  // 20 to 30 is not free
+        {35, 3, "3:30-30 "},                                                            // nor 30 to 40
         {36, 3, "3:30-30 3:31-41 "},
     };
     for (const Case& c : cases) {
