@@ -9,6 +9,7 @@
 #include "AtelierDialogs.h"
 #include "AtelierInterfaces.h"
 #include "AtelierWindow.h"
+#include "CastListWindow.h"
 #include "FrameNumberDialog.h"
 #include "ImportFilter.h"
 #include "MDIChildWnd.h"
@@ -27,8 +28,6 @@ TARN_REGISTER_SINGLE_INSTANCE_CLASS(InsertMenuHandler, MenuHandler, InsertMenuHa
 namespace {
 
 constexpr const char* kInsertMenu = "I&nsert\n*";
-// Published by the cast list window while it is open.
-constexpr const char* kCastListWindowName = "Cast List Window";
 constexpr const char* kImportTitle = "Insert Cast Member";
 
 const MenuItemSpec kItems[] = {

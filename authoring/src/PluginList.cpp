@@ -8,6 +8,7 @@ SOLVANE_AUTHORING_PLUGIN_LIST(
     "ControlMenuHandler\n"
     "AddKeyFrameHandler\n"
     "MoveInstances\n"
+    "CastMemberToInstance\n"
     "AtelierInterfaces\n"
     "TransformObjectHandler\n"
     "TransformViewHandler\n"

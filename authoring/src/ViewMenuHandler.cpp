@@ -6,6 +6,7 @@
 
 #include "AtelierDialogs.h"
 #include "AtelierWindow.h"
+#include "CastListFrame.h"
 #include "MenuRegistration.h"
 #include "OGLFrame.h"
 #include "TimeLineFrame.h"
@@ -54,6 +55,9 @@ const SceneViewKind kSceneViews[] = {
 // The time line starts wide enough for 50 frames and 12 tracks.
 constexpr int kTimeLineWidth = 660;
 constexpr int kTimeLineHeight = 280;
+// The cast list starts with 5 columns of 4 rows.
+constexpr int kCastListWidth = 5 * CastListFrame::kCellWidth + 30;
+constexpr int kCastListHeight = 4 * CastListFrame::kCellHeight + 30;
 
 QMdiArea* GetDocumentArea()
 {
@@ -81,6 +85,8 @@ void ViewMenuHandler::Uninitialise()
     }
     if (m_pTimeLineFrame) m_pTimeLineFrame->SetOwnerSlot(nullptr);
     m_pTimeLineFrame = nullptr;
+    if (m_pCastListFrame) m_pCastListFrame->SetOwnerSlot(nullptr);
+    m_pCastListFrame = nullptr;
 }
 
 Array<String> ViewMenuHandler::GetDependencies()
@@ -104,7 +110,7 @@ void ViewMenuHandler::OnMenuItem(int itemId)
             ShowTimeLine();
             break;
         case kCastList:
-            ShowNotAvailable("Cast List", "The Cast List window is not available yet in this version.");
+            ShowCastList();
             break;
         default:
             break;
@@ -155,4 +161,24 @@ void ViewMenuHandler::ShowTimeLine()
     m_pTimeLineFrame->raise();
     m_pTimeLineFrame->GetClientArea()->setFocus();
     m_pTimeLineFrame->repaint();
+}
+
+void ViewMenuHandler::ShowCastList()
+{
+    QMdiArea* area = GetDocumentArea();
+    if (!area) return;
+    if (!m_pCastListFrame) {
+        const WaitCursor wait;
+        auto* frame = new CastListFrame(&m_pCastListFrame);
+        m_pCastListFrame = frame;
+        area->addSubWindow(frame);
+        frame->setWindowTitle(CastListFrame::kTitle);
+        frame->resize(kCastListWidth, kCastListHeight);
+        frame->RedrawVirtualDC();
+        frame->showNormal();
+    }
+    area->setActiveSubWindow(m_pCastListFrame);
+    m_pCastListFrame->raise();
+    m_pCastListFrame->GetClientArea()->setFocus();
+    m_pCastListFrame->repaint();
 }

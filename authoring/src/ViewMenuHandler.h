@@ -1,10 +1,11 @@
-// ViewMenuHandler: opens the camera, top, front and side views and the time line, one window of
+// ViewMenuHandler: opens the camera, top, front and side views, the time line and the cast list, one window of
 // each, or brings the open one forward. A closed window empties its slot, and the next request makes a new one.
 #pragma once
 
 #include "MenuManager.h"
 #include "PluginInterfaces.h"
 
+class CastListFrame;
 class OGLFrame;
 class TimeLineFrame;
 
@@ -24,11 +25,15 @@ class TARN_EXPORT ViewMenuHandler : public virtual StaticInstancePlugin, public 
     OGLFrame* GetSceneFrame(int itemId) const;
     // The open time line window, or null.
     TimeLineFrame* GetTimeLineFrame() const { return m_pTimeLineFrame; }
+    // The open cast list window, or null.
+    CastListFrame* GetCastListFrame() const { return m_pCastListFrame; }
 
   private:
     void ShowSceneView(int itemId);
     void ShowTimeLine();
+    void ShowCastList();
 
     OGLFrame* m_pSceneFrames[4] = {};           // Camera, Top, Front, Side; each the owner slot of its frame
     TimeLineFrame* m_pTimeLineFrame = nullptr;  // the owner slot of the time line window
+    CastListFrame* m_pCastListFrame = nullptr;  // the owner slot of the cast list window
 };

@@ -22,6 +22,7 @@
 
 #include "AppTestSupport.h"
 #include "AtelierDialogs.h"
+#include "CastListWindow.h"
 #include "FrameNumberDialog.h"
 #include "ImportFilter.h"
 #include "InsertMenuHandler.h"
@@ -403,7 +404,7 @@ TEST_F(InsertMenu, ALightIsWhiteAtMinusOneOneOneForTwentyOneFramesOnATrackFreeFo
 // and counting how often its picture is redrawn.
 class CountingWindow : public virtual SharedObject, public virtual MDIChildWnd, public virtual VirtualDC {
   public:
-    String GetSharedObjectName() override { return "Cast List Window"; }
+    String GetSharedObjectName() override { return kCastListWindowName; }
     QWidget* GetFrameWindow() override { return nullptr; }
     void RedrawVirtualDC() override { ++m_redraws; }
     void* FindInterface(const char* name) const override
