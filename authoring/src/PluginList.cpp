@@ -3,6 +3,7 @@
 #include "PluginModule.h"
 
 SOLVANE_AUTHORING_PLUGIN_LIST(
+    "AuthoringScriptExceptionHandler\n"
     "MDIChildUpdater\n"
     "ControlMenuHandler\n"
     "AtelierInterfaces\n"

@@ -1,21 +1,23 @@
 // The lexical rules of the script language, shared by the compiler and its interpreters: blanks
 // are spaces and tabs, double quotes switch between inside and outside a literal (there is no
 // escape), numbers are digits with at most one point, keywords ignore the case of ASCII letters.
+// Exported for the script editor, which checks a script the way the compiler reads it.
 #pragma once
 
+#include "TarnExport.h"
 #include "TarnString.h"
 
-bool IsScriptBlank(char c);
+TARN_EXPORT bool IsScriptBlank(char c);
 // The text without the spaces and tabs that lie outside double quotes; the quotes stay.
-String RemoveBlanksOutsideQuotes(const char* text);
+TARN_EXPORT String RemoveBlanksOutsideQuotes(const char* text);
 // Index of the first character of `characters` that lies outside double quotes, or -1.
-int FindOutsideQuotes(const char* text, const char* characters);
+TARN_EXPORT int FindOutsideQuotes(const char* text, const char* characters);
 // Not empty, only the digits 0-9 and at most one '.': no sign, no exponent, no blanks.
-bool IsScriptNumber(const char* text);
+TARN_EXPORT bool IsScriptNumber(const char* text);
 // A double quote, then text, and the next double quote is the last character. The literal's
 // value (the text between the quotes) is stored in `value` when given.
-bool IsStringLiteral(const char* text, String* value = nullptr);
+TARN_EXPORT bool IsStringLiteral(const char* text, String* value = nullptr);
 // Whether `text` starts with `prefix`, ignoring the case of ASCII letters.
-bool StartsWithNoCase(const char* text, const char* prefix);
+TARN_EXPORT bool StartsWithNoCase(const char* text, const char* prefix);
 // The characters [start, end) of `text`.
-String TextRange(const char* text, int start, int end);
+TARN_EXPORT String TextRange(const char* text, int start, int end);
