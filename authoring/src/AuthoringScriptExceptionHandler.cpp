@@ -6,8 +6,7 @@
 #include "ScriptEditorDialog.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(AuthoringScriptExceptionHandler, StaticInstancePlugin,
-                                    AuthoringScriptExceptionHandler, BasePlugin, ScriptExceptionHandler,
-                                    SharedObject)
+                                    AuthoringScriptExceptionHandler, BasePlugin, ScriptExceptionHandler, SharedObject)
 
 namespace {
 
@@ -21,8 +20,8 @@ bool AskToViewCode(const String& message)
 
 }  // namespace
 
-void AuthoringScriptExceptionHandler::HandleException(Pointer<HasProperties> owner, String scriptName,
-                                                      String message, int line)
+void AuthoringScriptExceptionHandler::HandleException(Pointer<HasProperties> owner, String scriptName, String message,
+                                                      int line)
 {
     if (!AskToViewCode(message) || !owner) return;
     Array<Pointer<PropertyHolderScript>> holders;

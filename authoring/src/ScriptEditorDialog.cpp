@@ -211,11 +211,10 @@ void ScriptEditorDialog::ShowProblem(const QString& script, const ScriptProblem&
     m_problemText = script.isEmpty() ? QString() : m_text->toPlainText();
     m_text->MarkLine(problem.line);
     m_status->setVisible(!script.isEmpty());
-    m_status->setText(script.isEmpty() ? QString()
-                                       : QString("%1, line %2: %3")
-                                             .arg(script)
-                                             .arg(problem.line)
-                                             .arg(QString::fromUtf8(problem.message.c_str())));
+    m_status->setText(
+        script.isEmpty()
+            ? QString()
+            : QString("%1, line %2: %3").arg(script).arg(problem.line).arg(QString::fromUtf8(problem.message.c_str())));
 }
 
 void ScriptEditorDialog::OnClose()

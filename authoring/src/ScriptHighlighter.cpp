@@ -43,7 +43,8 @@ void ScriptHighlighter::highlightBlock(const QString& text)
     for (const auto& [expression, format] : {std::pair{&m_keywords, &m_keyword}, std::pair{&m_numbers, &m_number}}) {
         for (auto it = expression->globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
-            if (!inString(match.capturedStart())) setFormat(int(match.capturedStart()), int(match.capturedLength()), *format);
+            if (!inString(match.capturedStart()))
+                setFormat(int(match.capturedStart()), int(match.capturedLength()), *format);
         }
     }
 }

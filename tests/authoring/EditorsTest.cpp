@@ -175,6 +175,13 @@ EditorView Look(QWidget* dialog)
             text->textCursor().selectedText().toStdString()};
 }
 
+// Keeps a picture of a dialog where the test program's pictures go, for a person to look at.
+void SavePicture(QWidget* dialog, const char* name)
+{
+    const char* folder = std::getenv("SOLVANE_TEST_OUTPUT");
+    dialog->grab().save(QString("%1/%2").arg(folder ? folder : ".", name));
+}
+
 // Types over the whole script, line by line.
 void Type(QWidget* dialog, const QString& text)
 {
@@ -235,13 +242,25 @@ TEST_F(Editors, SetTargetShowsPropertiesOrScriptsOrNothing)
         bool scriptEditorOpened;
     };
     const Case cases[] = {
-        {"3D instance", Pointer<HasProperties>(model.Get()), PropertyEditorDialog::kHasProperties,
-         {"Alpha", "InstanceName", "Mid", "Zeta"}, true, false},
-        {"key frame", Pointer<HasProperties>(keyFrame.Get()), PropertyEditorDialog::kNothingToShow, {}, false, false},
-        {"accumulated only", Pointer<HasProperties>(animated.Get()), PropertyEditorDialog::kNothingToShow, {}, false,
+        {"3D instance",
+         Pointer<HasProperties>(model.Get()),
+         PropertyEditorDialog::kHasProperties,
+         {"Alpha", "InstanceName", "Mid", "Zeta"},
+         true,
          false},
-        {"frame script holder only", Pointer<HasProperties>(frameScript.Get()), PropertyEditorDialog::kNothingToShow,
-         {}, true, true},
+        {"key frame", Pointer<HasProperties>(keyFrame.Get()), PropertyEditorDialog::kNothingToShow, {}, false, false},
+        {"accumulated only",
+         Pointer<HasProperties>(animated.Get()),
+         PropertyEditorDialog::kNothingToShow,
+         {},
+         false,
+         false},
+        {"frame script holder only",
+         Pointer<HasProperties>(frameScript.Get()),
+         PropertyEditorDialog::kNothingToShow,
+         {},
+         true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -289,6 +308,7 @@ TEST_F(Editors, TheValueFieldStoresEveryChangeTrimmedAndFollowsTheSelection)
     // Another property shows its own value; one the holder refuses stays as it was.
     list->setCurrentItem(list->findItems("InstanceName", Qt::MatchExactly).first());
     EXPECT_EQ(value->text(), "Box");
+    SavePicture(&dialog, "property-editor.png");
     list->setCurrentItem(list->findItems("Fixed", Qt::MatchExactly).first());
     QTest::keyClicks(value, "x");
     EXPECT_EQ(holder->m_values[1], "old");
@@ -439,8 +459,8 @@ class PlayTimer : public virtual SharedObject, public virtual PlayerTimer {
 TEST_F(Editors, AScriptErrorDuringPlayOffersTheCodeAndOpensTheEditorAtTheLine)
 {
     Pointer<PlayTimer> timer = new PlayTimer;
-    Pointer<SharedObject> handler =
-        static_cast<SharedObject*>(RTTIClass::FindClass("AuthoringScriptExceptionHandler")->CreateObject("SharedObject"));
+    Pointer<SharedObject> handler = static_cast<SharedObject*>(
+        RTTIClass::FindClass("AuthoringScriptExceptionHandler")->CreateObject("SharedObject"));
     ASSERT_TRUE(handler);
     EXPECT_EQ(handler->GetSharedObjectName(), "StdScriptExceptionHandler");
     GetSharedObjects().AddObject(static_cast<SharedObject*>(timer.Get()));
@@ -512,8 +532,8 @@ TEST(ScriptCheck, FindsTheLineThatCannotRunWithTheCompilersWords)
         const char* message;
     };
     const Case cases[] = {
-        {"# fine\nvar n\nn = n + 1\nif n > 2\ngoto 1\nelse\nwhile n < 5\nn = n + 1\nendwhile\nendif\nBox.Red = \"=\"", 0,
-         ""},
+        {"# fine\nvar n\nn = n + 1\nif n > 2\ngoto 1\nelse\nwhile n < 5\nn = n + 1\nendwhile\nendif\nBox.Red = \"=\"",
+         0, ""},
         {"n = 1\njump 5", 2, "Unable to execute script command."},
         {"n =", 1, "Unable to execute script command."},
         {"goto", 1, "Unable to execute script command."},
@@ -556,6 +576,7 @@ TEST_F(Editors, ASavedScriptThatCannotRunIsNamedInTheStatusLineUntilMended)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(status->isHidden());
     EXPECT_EQ(status->text(), "On Exit Frame, line 2: Unable to execute script command.");
+    SavePicture(&dialog, "script-editor.png");
 
     // Mending the line takes the message away.
     auto* text = dialog.findChild<QPlainTextEdit*>();
@@ -594,7 +615,7 @@ TEST_F(Editors, TheTextIsHighlightedAsTheLanguageReadsIt)
     EXPECT_EQ(format(1, 6), comment);  // a keyword in a comment is comment
     EXPECT_EQ(format(2, 9), string);   // and in a string, string
     EXPECT_EQ(format(2, 11), string);
-    EXPECT_EQ(format(0, 7), plain);    // the digit of a name is no number
+    EXPECT_EQ(format(0, 7), plain);  // the digit of a name is no number
     EXPECT_EQ(format(2, 0), plain);
     for (const QTextCharFormat& other : {keyword, comment, string}) EXPECT_NE(number, other);
     EXPECT_NE(string, keyword);
