@@ -24,6 +24,8 @@ class TARN_EXPORT PropertyEditorDialog : public QDialog {
     // "Accum"). A target whose holders offer no property but hold scripts gets the script editor
     // at once, from here. Returns kHasProperties when some holder offers a property name.
     int SetTarget(Pointer<HasProperties> target);
+    // Whether a value or a script was stored while the dialog (or its script editor) was open.
+    bool HasChanged() const { return m_changed; }
 
   private:
     void OnSelectionChanged();
@@ -32,13 +34,10 @@ class TARN_EXPORT PropertyEditorDialog : public QDialog {
 
     Pointer<HasProperties> m_target;
     Array<Pointer<PropertyHolderScript>> m_scriptHolders;
+    bool m_changed = false;
 
     QListWidget* m_list;
     QLineEdit* m_value;
     QPushButton* m_scripts;
     QPushButton* m_close;
 };
-
-// What a double click on the time line does: the property editor for `target`, shown only when
-// it has something to show (the script editor may have been opened instead).
-TARN_EXPORT void RunPropertyEditor(Pointer<HasProperties> target);

@@ -29,6 +29,9 @@ class TARN_EXPORT ScriptEditorDialog : public QDialog {
 
     void setVisible(bool visible) override;
 
+    // Whether a script was stored while the dialog was open.
+    bool HasSaved() const { return m_saved; }
+
   private:
     void FillSelector();
     void OnSelectorChanged(int index);
@@ -47,6 +50,7 @@ class TARN_EXPORT ScriptEditorDialog : public QDialog {
     String m_errorKey;
     int m_current = -1;
     bool m_opened = false;
+    bool m_saved = false;
 
     QComboBox* m_selector;
     ScriptTextEdit* m_text;
@@ -57,6 +61,6 @@ class TARN_EXPORT ScriptEditorDialog : public QDialog {
 };
 
 // Builds the dialog for `holders` (and the error line, when not 0), runs it modally over `parent`
-// (null: the main window), and returns when it is closed.
-TARN_EXPORT void RunScriptEditor(QWidget* parent, const Array<Pointer<PropertyHolderScript>>& holders,
+// (null: the main window), and returns when it is closed: true when a script was stored.
+TARN_EXPORT bool RunScriptEditor(QWidget* parent, const Array<Pointer<PropertyHolderScript>>& holders,
                                  int errorLine = 0, const String& errorKey = String());

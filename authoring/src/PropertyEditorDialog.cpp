@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "AtelierWindow.h"
 #include "ProjectEdits.h"
 #include "SceneLock.h"
 #include "ScriptEditorDialog.h"
@@ -101,17 +100,13 @@ void PropertyEditorDialog::OnValueEdited(const QString& text)
                                             text.trimmed().toUtf8().constData());
     }
     // A value the target refuses is left as it was, without a word.
-    if (stored) NotifyProjectEdited("Property Value");
+    if (!stored) return;
+    m_changed = true;
+    NotifyProjectEdited("Property Value");
 }
 
 void PropertyEditorDialog::OnScripts()
 {
     // Over this dialog once it is shown; before that (a target with scripts only), over the window.
-    RunScriptEditor(isVisible() ? this : nullptr, m_scriptHolders);
-}
-
-void RunPropertyEditor(Pointer<HasProperties> target)
-{
-    PropertyEditorDialog dialog(GetMainWindow());
-    if (dialog.SetTarget(target) == PropertyEditorDialog::kHasProperties) dialog.exec();
+    if (RunScriptEditor(isVisible() ? this : nullptr, m_scriptHolders)) m_changed = true;
 }

@@ -185,7 +185,10 @@ bool ScriptEditorDialog::SaveCurrentScript()
         CheckShownScript(displayName);
         return true;  // nothing changed: no edit to record
     }
-    if (holder->SetPropertyValue(key, text.constData())) NotifyProjectEdited("Edit Script");
+    if (holder->SetPropertyValue(key, text.constData())) {
+        m_saved = true;
+        NotifyProjectEdited("Edit Script");
+    }
     CheckShownScript(displayName);
     return true;
 }
@@ -229,11 +232,12 @@ void ScriptEditorDialog::OnClose()
     accept();
 }
 
-void RunScriptEditor(QWidget* parent, const Array<Pointer<PropertyHolderScript>>& holders, int errorLine,
+bool RunScriptEditor(QWidget* parent, const Array<Pointer<PropertyHolderScript>>& holders, int errorLine,
                      const String& errorKey)
 {
     ScriptEditorDialog dialog(parent ? parent : GetMainWindow());
     for (int i = 0; i < holders.GetSize(); ++i) dialog.AddScriptHolder(holders[i]);
     if (errorLine > 0) dialog.SetErrorLine(errorLine, errorKey);
     dialog.exec();
+    return dialog.HasSaved();
 }

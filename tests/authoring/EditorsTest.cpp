@@ -298,9 +298,11 @@ TEST_F(Editors, TheValueFieldStoresEveryChangeTrimmedAndFollowsTheSelection)
     list->setCurrentItem(list->findItems("Scale", Qt::MatchExactly).first());
     EXPECT_TRUE(value->isEnabled());
     EXPECT_EQ(value->text(), "old");
+    EXPECT_FALSE(dialog.HasChanged());
     value->selectAll();
     QTest::keyClicks(value, " 2.5");
     EXPECT_EQ(holder->m_values[0], "2.5");  // stored at once, as typed
+    EXPECT_TRUE(dialog.HasChanged());
     QTest::keyClick(value, Qt::Key_Space);
     EXPECT_EQ(value->text(), " 2.5 ");
     EXPECT_EQ(holder->m_values[0], "2.5");
@@ -343,8 +345,10 @@ TEST_F(Editors, TheScriptEditorSavesWhenSwitchingAndOnCloseButNotOnEscape)
 
         Type(&dialog, "a = 10");
         EXPECT_EQ(Value(model, "MouseDown"), "a = 1");  // not before it is left
+        EXPECT_FALSE(dialog.HasSaved());
         dialog.findChild<QComboBox*>()->setCurrentIndex(1);
         EXPECT_EQ(Value(model, "MouseDown"), "a = 10");
+        EXPECT_TRUE(dialog.HasSaved());
         EXPECT_EQ(Look(&dialog).text, "b = 2");
 
         // Enter breaks the line; Close saves.
