@@ -45,7 +45,7 @@ struct Setup {
     Setup()
     {
         Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
-        GetPluginManager().LoadPluginFile(SOLVANE_APP_DIR "/Plugins/SolvaneCore.so", 2);
+        GetPluginManager().LoadPluginFile(SOLVANE_APP_DIR "/Plugins/SolvaneCore.so", kProjectorPluginList);
         GetPluginManager().InitialiseStaticPlugins();
         GetPluginManager().ProcessRedirectInterfaces();
         std::filesystem::create_directories(kFolder);
@@ -56,7 +56,7 @@ struct Setup {
             std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             Pointer<CastMember> member = new BenchMember;
             member->SetFilePath(nullptr, path.c_str());
-            GetSharedInterface<CastList>("Cast List")->AddCastMember(member);
+            GetSharedInterface<CastList>(kCastListName)->AddCastMember(member);
         }
     }
     ~Setup()
@@ -80,7 +80,7 @@ void SaveProject(benchmark::State& state)
     for (auto _ : state) {
         // The members keep their loose files until the project is reopened, so every save reads
         // them from there, as the first save of imported media does.
-        Pointer<Project> project = GetSharedInterface<Project>("Project");
+        Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
         if (!project->SaveProject(nullptr, path.c_str())) state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(state.iterations() * kMembers * static_cast<int64_t>(kMemberBytes));

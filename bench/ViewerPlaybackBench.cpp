@@ -84,7 +84,7 @@ class EnginePainter : public virtual WindowListener {
         glEnable(GL_COLOR_MATERIAL);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SetProjection();
-        Pointer<Player> player = GetSharedInterface<Player>("Player");
+        Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
         player->ApplyViewTranslation();
         player->Render(false);
         glFinish();
@@ -163,13 +163,7 @@ struct Stage {
         if (!Tarn::LoadPlatform(SOLVANE_APP_DIR "/platform-offscreen.cfg") || !Tarn::LoadLibrary("libQVObject.so") ||
             chdir(SOLVANE_APP_DIR) != 0)
             return;
-        const Array<String> names = ListPluginFiles("Plugins/");
-        for (int i = 0; i < names.GetSize(); ++i) {
-            if (MayOfferPluginList(String("Plugins/") + names[i], kProjectorPluginList))
-                GetPluginManager().LoadPluginFile(String("Plugins/") + names[i], kProjectorPluginList);
-        }
-        GetPluginManager().InitialiseStaticPlugins();
-        GetPluginManager().ProcessRedirectInterfaces();
+        LoadPluginFolder("Plugins/", kProjectorPluginList);
 
         window = Tarn::GetWindow();
         if (!window->Create("bench") || !window->Move(0, 0, kWidth, kHeight)) return;
@@ -177,8 +171,8 @@ struct Stage {
             static_cast<CastMember*>(RTTIClass::FindClass("CastMember3D")->CreateObject("CastMember"));
         dwarf->SetFilePath(nullptr, kDwarf);
         if (!dwarf->LoadFromFile()) return;
-        GetSharedInterface<CastList>("Cast List")->AddCastMember(dwarf);
-        Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
+        GetSharedInterface<CastList>(kCastListName)->AddCastMember(dwarf);
+        Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
         Pointer<Instance> light = static_cast<Instance*>(RTTIClass::FindClass("Light")->CreateObject("Instance"));
         light->InitialiseProperties();
         light->SetPropertyValue("TranslateY", "4");
@@ -199,7 +193,7 @@ struct Stage {
             InterfaceOf<AllowsKeyFrames>(instance)->AddKeyFrame(100)->SetPropertyValue("RotationY", "360");
             timeLine->AddInstance(instance, 2 + i, 1, 1 << 30);
         }
-        GetSharedInterface<Player>("Player")->SetFrame(1);
+        GetSharedInterface<Player>(kPlayerName)->SetFrame(1);
 
         Pointer<QVObject> model = static_cast<QVObject*>(RTTIClass::FindClass("QVObject")->CreateObject("QVObject"));
         if (!model->LoadFromFile(nullptr, kDwarf)) return;
@@ -235,7 +229,7 @@ void EnginePlayback(benchmark::State& state)
         return;
     }
     stage.window->SetWindowListener(stage.engine);
-    Pointer<Player> player = GetSharedInterface<Player>("Player");
+    Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         player->SetFrame(player->GetCurrentFrame() + 1);

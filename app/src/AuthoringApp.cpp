@@ -29,6 +29,14 @@ void SetStatus(const String& text)
     SplashWnd::SetStatusLine(QString::fromUtf8(text.c_str()));
 }
 
+// The splash screen's status line follows the loading of the plug-in folder.
+class SplashProgress : public PluginFolderProgress {
+  public:
+    void LoadingModule(const String& fileName) override { SetStatus(String("Loading Plugins/") + fileName + "..."); }
+    void InitialisingSingletons() override { SetStatus("Initialising static instance plugins..."); }
+    void RedirectingInterfaces() override { SetStatus("Redirecting plugin interfaces..."); }
+};
+
 Pointer<Debugger> NewDebuggerOfClass(const RTTIClass* cls)
 {
     return Pointer<Debugger>(static_cast<Debugger*>(cls->CreateObject(Debugger::kInterfaceName)));
@@ -100,18 +108,11 @@ bool AuthoringApp::InitInstance()
 void AuthoringApp::LoadPlugins()
 {
     const String folder = m_appFolder + "Plugins/";
-    // Modules are loaded by bare name from their own folder, which stays current from now on. A
-    // missing folder is not reported: it simply offers no plug-ins.
-    [[maybe_unused]] const int changed = chdir(folder.c_str());
-    const Array<String> files = ListPluginFiles(folder);
-    for (int i = 0; i < files.GetSize(); ++i) {
-        SetStatus(String("Loading Plugins/") + files[i] + "...");
-        GetPluginManager().LoadPluginFile(files[i], kAuthoringPluginList | kProjectorPluginList);
-    }
-    SetStatus("Initialising static instance plugins...");
-    GetPluginManager().InitialiseStaticPlugins();
-    SetStatus("Redirecting plugin interfaces...");
-    GetPluginManager().ProcessRedirectInterfaces();
+    // Modules are loaded from their own folder, made current for good, so each is named by its file
+    // name alone. A missing folder is not reported: it simply offers no plug-ins.
+    SplashProgress progress;
+    LoadPluginFolder(chdir(folder.c_str()) == 0 ? String("./") : folder, kAuthoringPluginList | kProjectorPluginList,
+                     &progress);
 }
 
 void AuthoringApp::ExitInstance()
@@ -134,7 +135,7 @@ void AuthoringApp::ExitInstance()
 
 bool AuthoringApp::OpenProjectFile(const String& path)
 {
-    const Pointer<Project> project = GetSharedInterface<Project>("Project");
+    const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
     if (!project) {
         Tarn::GetDebugger()->ErrorOut("Unable to open %s: no loaded plug-in provides the project.\n", path.c_str());
         return false;
@@ -142,7 +143,7 @@ bool AuthoringApp::OpenProjectFile(const String& path)
     // The project reports its own failures. Like File > Open, the player then starts at frame 1, so
     // that every instance shows its values for it.
     const bool opened = project->OpenProject(Pointer<QVFile>(), path);
-    if (const Pointer<Player> player = GetSharedInterface<Player>("Player")) player->SetFrame(1);
+    if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName)) player->SetFrame(1);
     return opened;
 }
 

@@ -190,7 +190,7 @@ int CMainFrame::SetStatusPrompt(int commandId)
     if (!IsRoutedCommand(commandId)) {
         SetMessageText(PlatformPrompt(commandId));
     } else if (m_pMessagePane) {
-        const Pointer<MenuManager> manager = GetSharedInterface<MenuManager>("Menu Manager");
+        const Pointer<MenuManager> manager = GetSharedInterface<MenuManager>(kMenuManagerName);
         SetMessageText(PromptStatusText(manager ? manager->GetPromptString(commandId) : String()));
     }
     m_nIDLastMessage = commandId;
@@ -207,7 +207,7 @@ bool CMainFrame::PreTranslateMessage(QEvent* message)
 {
     if (message->type() == QEvent::KeyPress || message->type() == QEvent::KeyRelease) UpdateLockIndicators();
     if (message->type() != QEvent::KeyPress) return false;
-    const Pointer<AcceleratorManager> accelerators = GetSharedInterface<AcceleratorManager>("KBAccel Manager");
+    const Pointer<AcceleratorManager> accelerators = GetSharedInterface<AcceleratorManager>(kAcceleratorManagerName);
     if (!accelerators) return false;
     try {
         return accelerators->TranslateAccelerators(message);
@@ -235,7 +235,7 @@ void CMainFrame::OnCommand(int commandId)
         OnPlatformCommand(commandId);
         return;
     }
-    const Pointer<MenuManager> manager = GetSharedInterface<MenuManager>("Menu Manager");
+    const Pointer<MenuManager> manager = GetSharedInterface<MenuManager>(kMenuManagerName);
     if (!manager) return;
     try {
         manager->OnCommand(commandId);
@@ -251,7 +251,7 @@ void CMainFrame::OnInitMenuPopup(QMenu* menu)
         if (commandId == kIdViewStatusBar) {
             item->setChecked(statusBar()->isVisible());
         } else if (IsRoutedCommand(commandId)) {
-            const Pointer<MenuManager> manager = GetSharedInterface<MenuManager>("Menu Manager");
+            const Pointer<MenuManager> manager = GetSharedInterface<MenuManager>(kMenuManagerName);
             if (!manager) continue;
             try {
                 manager->OnUpdateCommand(commandId, Pointer<MenuItemState>(new FrameMenuItemState(item)));
@@ -327,9 +327,9 @@ void CMainFrame::ArrangeIcons()
 void CMainFrame::timerEvent(QTimerEvent* event)
 {
     QMainWindow::timerEvent(event);
-    const Pointer<PlayerTimerStdImpl> timer = GetSharedInterface<PlayerTimerStdImpl>("Player Timer");
+    const Pointer<PlayerTimerStdImpl> timer = GetSharedInterface<PlayerTimerStdImpl>(kPlayerTimerName);
     if (!timer || !timer->IsRunning() || event->timerId() != timer->GetTimerId()) return;
-    const Pointer<Player> player = GetSharedInterface<Player>("Player");
+    const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     if (!player) return;
     try {
         player->SetFrame(player->GetCurrentFrame() + 1);

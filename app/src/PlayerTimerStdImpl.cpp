@@ -9,7 +9,7 @@ void PlayerTimerStdImpl::Start()
 {
     if (IsRunning()) return;
     // Selection handles would be drawn over a moving scene: playing starts with none.
-    if (const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line"))
+    if (const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName))
         timeLine->SetSelectedInstance(Pointer<Instance>());
     QMainWindow* window = GetMainWindow();
     m_timerId = window ? window->startTimer(kTickMilliseconds, Qt::PreciseTimer) : 0;

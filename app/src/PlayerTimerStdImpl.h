@@ -10,7 +10,7 @@ class PlayerTimerStdImpl : public virtual SharedObject, public virtual PlayerTim
   public:
     static constexpr int kTickMilliseconds = 16;
 
-    String GetSharedObjectName() override { return "Player Timer"; }
+    String GetSharedObjectName() override { return kPlayerTimerName; }
     // Clears the selections and starts ticking; nothing when running already.
     void Start() override;
     void Stop() override;

@@ -1,4 +1,5 @@
-// The plug-in modules of a folder in the order programs load them.
+// The plug-in modules of a folder in the order programs load them, and the one way programs load
+// such a folder.
 #pragma once
 
 #include "TarnArray.h"
@@ -15,3 +16,22 @@ TARN_EXPORT Array<String> ListPluginFiles(const String& folder);
 // some lists skip the other modules: loading one runs its start-up code and pulls in everything it
 // links against (the authoring module brings the whole user-interface toolkit) only to unload it.
 TARN_EXPORT bool MayOfferPluginList(const String& path, int listFlags);
+
+// What LoadPluginFolder tells a program that shows its progress; every step is optional.
+class TARN_EXPORT PluginFolderProgress {
+  public:
+    virtual ~PluginFolderProgress() = default;
+    // Before the module `fileName` (without folder) is loaded.
+    virtual void LoadingModule(const String& fileName) { (void)fileName; }
+    // Before the singletons are initialised, and before the interfaces are redirected.
+    virtual void InitialisingSingletons() {}
+    virtual void RedirectingInterfaces() {}
+};
+
+// Loads a plug-in folder as every program does: each module of ListPluginFiles(folder) that
+// MayOfferPluginList(listFlags) is loaded with `listFlags` by the name `folder` + file name (the
+// plug-in manager reports a module that fails), then the singletons are initialised and the
+// interfaces redirected, once each. `folder` ends in "/"; given relative, it is taken from the
+// current folder, and the project files saved later record the modules by that name. Returns the
+// number of modules that loaded.
+TARN_EXPORT int LoadPluginFolder(const String& folder, int listFlags, PluginFolderProgress* progress = nullptr);

@@ -81,3 +81,21 @@ bool MayOfferPluginList(const String& path, int listFlags)
     return ((listFlags & kAuthoringPluginList) && MayDefineDynamicSymbol(path, kAuthoringPluginListFunction)) ||
            ((listFlags & kProjectorPluginList) && MayDefineDynamicSymbol(path, kProjectorPluginListFunction));
 }
+
+int LoadPluginFolder(const String& folder, int listFlags, PluginFolderProgress* progress)
+{
+    const Array<String> names = ListPluginFiles(folder);
+    int loaded = 0;
+    for (int i = 0; i < names.GetSize(); ++i) {
+        const String path = folder + names[i];
+        // A module that offers none of the lists is not even loaded: loading runs its start-up code.
+        if (!MayOfferPluginList(path, listFlags)) continue;
+        if (progress) progress->LoadingModule(names[i]);
+        if (GetPluginManager().LoadPluginFile(path, listFlags)) ++loaded;
+    }
+    if (progress) progress->InitialisingSingletons();
+    GetPluginManager().InitialiseStaticPlugins();
+    if (progress) progress->RedirectingInterfaces();
+    GetPluginManager().ProcessRedirectInterfaces();
+    return loaded;
+}

@@ -109,7 +109,7 @@ bool AddModel(const std::string& path, const CobWriter& model)
     Pointer<CastMember> member = Create<CastMember>("CastMember3D");
     member->SetFilePath(nullptr, path.c_str());
     if (!member->LoadFromFile()) return false;
-    GetSharedInterface<CastList>("Cast List")->AddCastMember(member);
+    GetSharedInterface<CastList>(kCastListName)->AddCastMember(member);
     return true;
 }
 
@@ -117,9 +117,9 @@ Pointer<Instance> AddInstance(const char* className, const char* name, const cha
 {
     Pointer<Instance> instance = Create<Instance>(className);
     instance->InitialiseProperties();
-    if (memberName) instance->SetCastMember(GetSharedInterface<CastList>("Cast List")->FindCastMember(memberName));
+    if (memberName) instance->SetCastMember(GetSharedInterface<CastList>(kCastListName)->FindCastMember(memberName));
     instance->SetPropertyValue("InstanceName", name);
-    GetSharedInterface<TimeLine>("Time Line")->AddInstance(instance, track, 1, kLastFrame);
+    GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(instance, track, 1, kLastFrame);
     return instance;
 }
 
@@ -142,7 +142,7 @@ bool BuildDemo(const std::string& scratch, const std::string& output)
     Pointer<CastMember> sound = Create<CastMember>("WaveCM");
     sound->SetFilePath(nullptr, chime.c_str());
     sound->LoadFromFile();  // without a sound device the member stays silent but is kept
-    GetSharedInterface<CastList>("Cast List")->AddCastMember(sound);
+    GetSharedInterface<CastList>(kCastListName)->AddCastMember(sound);
 
     // Lights come first in any frame; a light in front, above and to the right.
     Pointer<Instance> light = AddInstance("Light", "Lamp", nullptr, 1);
@@ -186,7 +186,7 @@ bool BuildDemo(const std::string& scratch, const std::string& output)
         fade->InitialiseProperties();
         fade->SetPropertyValue("ExitFrame",
                                (std::string("Title.Alpha = ") + std::to_string(1.0 - 0.18 * step)).c_str());
-        GetSharedInterface<TimeLine>("Time Line")->AddInstance(fade, 5, step * 10, step * 10);
+        GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(fade, 5, step * 10, step * 10);
     }
 
     // Leaving the last frame goes back to the first. The frame script has the last track, so every
@@ -194,9 +194,9 @@ bool BuildDemo(const std::string& scratch, const std::string& output)
     Pointer<Instance> loop = Create<Instance>("FrameScript");
     loop->InitialiseProperties();
     loop->SetPropertyValue("ExitFrame", "Title.Alpha = 1\ngoto 1");
-    GetSharedInterface<TimeLine>("Time Line")->AddInstance(loop, 5, kLastFrame, kLastFrame);
+    GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(loop, 5, kLastFrame, kLastFrame);
 
-    if (!GetSharedInterface<Project>("Project")->SaveProject(nullptr, output.c_str())) {
+    if (!GetSharedInterface<Project>(kProjectName)->SaveProject(nullptr, output.c_str())) {
         std::fprintf(stderr, "MakeDemoProject: cannot save %s\n", output.c_str());
         return false;
     }
@@ -221,14 +221,8 @@ int main(int argc, char** argv)
     // Modules are loaded by their names in the app folder, as the programs load them, so the
     // project records them the same way.
     if (Tarn::LoadLibrary("libQVObject.so") && chdir(app.c_str()) == 0) {
-        const Array<String> names = ListPluginFiles("Plugins/");
-        for (int i = 0; i < names.GetSize(); ++i) {
-            if (MayOfferPluginList(String("Plugins/") + names[i], kProjectorPluginList))
-                GetPluginManager().LoadPluginFile(String("Plugins/") + names[i], kProjectorPluginList);
-        }
-        GetPluginManager().InitialiseStaticPlugins();
-        GetPluginManager().ProcessRedirectInterfaces();
-        if (GetSharedInterface<Project>("Project")) {
+        LoadPluginFolder("Plugins/", kProjectorPluginList);
+        if (GetSharedInterface<Project>(kProjectName)) {
             try {
                 built = BuildDemo(scratch.string(), (app / "demo.slv").string());
             } catch (Exception* e) {

@@ -26,6 +26,9 @@ struct AcceleratorEntry {
 };
 static_assert(sizeof(AcceleratorEntry) == 6, "accelerator records are six bytes");
 
+// The name the accelerator manager is published under.
+inline constexpr const char* kAcceleratorManagerName = "KBAccel Manager";
+
 class TARN_EXPORT AcceleratorManager : public virtual BaseObject {
     TARN_INTERFACE(AcceleratorManager)
   public:

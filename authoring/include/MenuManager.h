@@ -28,6 +28,9 @@ class TARN_EXPORT MenuHandler : public virtual BaseObject {
     virtual void OnMenuItem(int itemId) = 0;
 };
 
+// The name the menu manager is published under.
+inline constexpr const char* kMenuManagerName = "Menu Manager";
+
 class TARN_EXPORT MenuManager : public virtual BaseObject {
     TARN_INTERFACE(MenuManager)
   public:

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 
 #include "AtelierWindow.h"
-#include "VirtualKeys.h"
+#include "QtVirtualKeys.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(AcceleratorManagerStdImpl, AcceleratorManager, AcceleratorManagerStdImpl,
                                     SharedObject, StaticInstancePlugin, BasePlugin)

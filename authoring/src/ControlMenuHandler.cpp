@@ -29,7 +29,7 @@ const MenuItemSpec kItems[] = {
 
 Pointer<PlayerTimer> GetTimer()
 {
-    return GetSharedInterface<PlayerTimer>("Player Timer");
+    return GetSharedInterface<PlayerTimer>(kPlayerTimerName);
 }
 
 }  // namespace
@@ -42,9 +42,9 @@ void ControlMenuHandler::Initialise()
 Array<String> ControlMenuHandler::GetDependencies()
 {
     Array<String> names;
-    names.Add("MenuManager");
-    names.Add("AcceleratorManager");
-    names.Add("Player");
+    names.Add(MenuManager::kInterfaceName);
+    names.Add(AcceleratorManager::kInterfaceName);
+    names.Add(Player::kInterfaceName);
     return names;
 }
 
@@ -76,7 +76,7 @@ void ControlMenuHandler::OnMenuItem(int itemId)
     const Pointer<PlayerTimer> timer = GetTimer();
     switch (itemId) {
         case kPlay:
-            if (const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line"))
+            if (const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName))
                 timeLine->RemoveEmptyTracks();
             if (timer) timer->Start();
             break;
@@ -87,7 +87,7 @@ void ControlMenuHandler::OnMenuItem(int itemId)
             // Rewinding while playing plays on from frame 1.
             const bool wasRunning = timer && timer->IsRunning();
             if (wasRunning) timer->Stop();
-            if (const Pointer<Player> player = GetSharedInterface<Player>("Player")) player->SetFrame(1);
+            if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName)) player->SetFrame(1);
             if (wasRunning) timer->Start();
             break;
         }

@@ -36,13 +36,13 @@ const MenuItemSpec kItems[] = {
 
 void StopPlayback()
 {
-    const Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>("Player Timer");
+    const Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>(kPlayerTimerName);
     if (timer && timer->IsRunning()) timer->Stop();
 }
 
 void RewindPlayer()
 {
-    if (const Pointer<Player> player = GetSharedInterface<Player>("Player")) player->SetFrame(1);
+    if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName)) player->SetFrame(1);
 }
 
 String FileNameOf(const QString& path)
@@ -60,9 +60,9 @@ void FileMenuHandler::Initialise()
 Array<String> FileMenuHandler::GetDependencies()
 {
     Array<String> names;
-    names.Add("MenuManager");
-    names.Add("AcceleratorManager");
-    names.Add("Project");
+    names.Add(MenuManager::kInterfaceName);
+    names.Add(AcceleratorManager::kInterfaceName);
+    names.Add(Project::kInterfaceName);
     return names;
 }
 
@@ -93,7 +93,7 @@ void FileMenuHandler::OnMenuItem(int itemId)
 void FileMenuHandler::NewProject()
 {
     StopPlayback();
-    if (const Pointer<Project> project = GetSharedInterface<Project>("Project")) project->NewProject();
+    if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) project->NewProject();
     RewindPlayer();
 }
 
@@ -102,7 +102,7 @@ void FileMenuHandler::OpenProject()
     StopPlayback();
     const QString path = AskOpenFileName(kProjectFilter, kProjectExtension);
     if (path.isEmpty()) return;
-    if (const Pointer<Project> project = GetSharedInterface<Project>("Project")) {
+    if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) {
         // The project reports its own failures.
         const WaitCursor wait;
         project->OpenProject(Pointer<QVFile>(), FileNameOf(path));
@@ -113,7 +113,7 @@ void FileMenuHandler::OpenProject()
 void FileMenuHandler::SaveProject()
 {
     StopPlayback();
-    const Pointer<Project> project = GetSharedInterface<Project>("Project");
+    const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
     if (!project) return;
     const String path = project->GetProjectPath();
     if (path.IsEmpty()) {
@@ -132,7 +132,7 @@ void FileMenuHandler::SaveProjectAs()
     StopPlayback();
     const QString path = AskSaveFileName(kProjectFilter, kProjectExtension);
     if (path.isEmpty()) return;
-    if (const Pointer<Project> project = GetSharedInterface<Project>("Project")) {
+    if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) {
         const WaitCursor wait;
         project->SaveProject(Pointer<QVFile>(), FileNameOf(path));
     }

@@ -7,7 +7,7 @@
 
 void RegisterMenuItems(MenuHandler* handler, const MenuItemSpec* items, int count)
 {
-    const Pointer<MenuManager> menus = GetSharedInterface<MenuManager>("Menu Manager");
+    const Pointer<MenuManager> menus = GetSharedInterface<MenuManager>(kMenuManagerName);
     std::vector<AcceleratorEntry> shortcuts;
     for (int i = 0; i < count; ++i) {
         const MenuItemSpec& item = items[i];
@@ -19,6 +19,6 @@ void RegisterMenuItems(MenuHandler* handler, const MenuItemSpec* items, int coun
             shortcuts.push_back({item.shortcutFlags, 0, item.shortcutKey, static_cast<uint16_t>(commandId)});
     }
     if (shortcuts.empty()) return;
-    if (const Pointer<AcceleratorManager> keys = GetSharedInterface<AcceleratorManager>("KBAccel Manager"))
+    if (const Pointer<AcceleratorManager> keys = GetSharedInterface<AcceleratorManager>(kAcceleratorManagerName))
         keys->AddAccelerators(shortcuts.data(), static_cast<int>(shortcuts.size()));
 }

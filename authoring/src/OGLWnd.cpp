@@ -87,7 +87,7 @@ bool OGLWnd::CaptureRC()
         m_hRCSema->release();
         return false;
     }
-    if (!m_bInQtCallback) makeCurrent();
+    if (!m_inQtCallback) makeCurrent();
     return true;
 }
 
@@ -95,7 +95,7 @@ void OGLWnd::ReleaseRC()
 {
     if (OnPickingThread()) {
         PickingContext::DoneCurrent();
-    } else if (!m_bInQtCallback) {
+    } else if (!m_inQtCallback) {
         doneCurrent();
     }
     m_hRCSema->release();
@@ -103,7 +103,7 @@ void OGLWnd::ReleaseRC()
 
 void OGLWnd::initializeGL()
 {
-    m_bInQtCallback = true;
+    m_inQtCallback = true;
     CaptureRC();
     if (!m_bOwnsGlyphs) {
         m_bOwnsGlyphs = true;
@@ -111,7 +111,7 @@ void OGLWnd::initializeGL()
     }
     InitGL();
     ReleaseRC();
-    m_bInQtCallback = false;
+    m_inQtCallback = false;
     OnContextReady();
 }
 
@@ -123,21 +123,21 @@ void OGLWnd::resizeGL(int w, int h)
     m_clientHeight = h;
     m_pixelRatio = devicePixelRatioF();
     m_pViewContext = context();
-    m_bInQtCallback = true;
+    m_inQtCallback = true;
     CaptureRC();
     ResizeGL(w, h);
     ReleaseRC();
-    m_bInQtCallback = false;
+    m_inQtCallback = false;
 }
 
 void OGLWnd::paintGL()
 {
     SceneGuard scene;
-    m_bInQtCallback = true;
+    m_inQtCallback = true;
     CaptureRC();
     RenderScene();
     ReleaseRC();
-    m_bInQtCallback = false;
+    m_inQtCallback = false;
 }
 
 void OGLWnd::mouseMoveEvent(QMouseEvent* event)

@@ -7,11 +7,11 @@
 
 #include "AtelierInterfaces.h"
 #include "Player.h"
+#include "QtVirtualKeys.h"
 #include "SceneLock.h"
 #include "SharedObjects.h"
 #include "Tarn.h"
 #include "TarnException.h"
-#include "VirtualKeys.h"
 
 TARN_REGISTER_CLASS(CameraView, OGLWnd, CameraView, SceneView, InputEventSource)
 TARN_REGISTER_CLASS(FrontView, OGLWnd, FrontView, SceneView, InputEventSource)
@@ -25,7 +25,7 @@ constexpr float kOrthoEyeDistance = 15.0f;
 
 Pointer<Player> GetPlayer()
 {
-    return GetSharedInterface<Player>("Player");
+    return GetSharedInterface<Player>(kPlayerName);
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ void SceneViewBase::OnDestroy()
 {
     // Releasing the mouse-script handler may wait for the picking thread, which may wait for the
     // scene lock or a context: nothing of the kind is held here.
-    m_pCapture = nullptr;
+    m_capture = nullptr;
     m_handlers.SetSize(0);
 }
 
@@ -52,12 +52,12 @@ Pointer<Instance> SceneViewBase::GetInstanceAt(int x, int y)
 
 void SceneViewBase::SetInputCapture(Pointer<InputEventHandler> handler)
 {
-    m_pCapture = handler;
+    m_capture = handler;
 }
 
 void SceneViewBase::ReleaseInputCapture()
 {
-    m_pCapture = nullptr;
+    m_capture = nullptr;
 }
 
 void SceneViewBase::InitGL()
@@ -101,8 +101,8 @@ bool SceneViewBase::Dispatch(Call call)
 {
     InputEventSource* self = this;
     try {
-        if (m_pCapture) {
-            const Pointer<InputEventHandler> capture = m_pCapture;
+        if (m_capture) {
+            const Pointer<InputEventHandler> capture = m_capture;
             return call(capture.Get(), self);
         }
         // A handler may change the list (by capturing, or by closing the window): keep this one.

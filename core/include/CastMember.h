@@ -48,6 +48,9 @@ class TARN_EXPORT OwnsFile : public virtual BaseObject {
     virtual Array<String> GetLoadDependencies() = 0;
 };
 
+// The name the cast list is published under.
+inline constexpr const char* kCastListName = "Cast List";
+
 class TARN_EXPORT CastList : public virtual BaseObject {
     TARN_INTERFACE(CastList)
   public:

@@ -18,7 +18,6 @@ class TARN_EXPORT KeyFramedHolder : public virtual PropertyHolderForKeyFrame {
 
     bool GetPropertyValue(const String& name, String& value) override;
     bool SetPropertyValue(const String& name, const String& value) override;
-    void PlayerFrameChange(int, int, Instance*) override {}
     Array<String> GetPropertyNames() override;
 
     void ApplyKeyFrame(Pointer<PropertyHolderForKeyFrame> target, int segmentStart, int currentFrame,
@@ -28,9 +27,6 @@ class TARN_EXPORT KeyFramedHolder : public virtual PropertyHolderForKeyFrame {
     void AddAccumulating(Pointer<PropertyHolderForKeyFrame> other) override;
 
     bool IsAccumulated() const { return m_type == "Accum"; }
-    const String& GetType() const { return m_type; }
-    float GetValue(int index) const { return m_values[index]; }
-    void SetValue(int index, float value) { m_values[index] = value; }
 
   protected:
     // `specs` and `values` are owned by the concrete holder and outlive this object.

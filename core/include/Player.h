@@ -4,6 +4,9 @@
 
 #include "Instance.h"
 
+// The name the player is published under.
+inline constexpr const char* kPlayerName = "Player";
+
 class TARN_EXPORT Player : public virtual BaseObject {
     TARN_INTERFACE(Player)
   public:
@@ -17,6 +20,9 @@ class TARN_EXPORT Player : public virtual BaseObject {
     // The instance drawn under selection name `index` in the last render list, or null.
     virtual Pointer<Instance> GetRenderedInstance(int index) = 0;
 };
+
+// The name the hosting application publishes its timer under.
+inline constexpr const char* kPlayerTimerName = "Player Timer";
 
 // Playback: each tick calls the player's SetFrame(GetCurrentFrame() + 1).
 class TARN_EXPORT PlayerTimer : public virtual BaseObject {

@@ -4,6 +4,9 @@
 
 #include "QVFile.h"
 
+// The name the project is published under.
+inline constexpr const char* kProjectName = "Project";
+
 class TARN_EXPORT Project : public virtual BaseObject {
     TARN_INTERFACE(Project)
   public:

@@ -14,12 +14,17 @@ class TARN_EXPORT PropertyHolder : public virtual BaseObject {
     virtual bool GetPropertyValue(const String& name, String& value) = 0;
     // True when this holder owns `name`; an unparsable value is stored as 0.
     virtual bool SetPropertyValue(const String& name, const String& value) = 0;
-    // Before the owning instance is drawn; may set render state.
-    virtual void PreRenderInstance(Instance* instance) = 0;
-    // After the instance is drawn; undoes what PreRenderInstance set.
-    virtual void PostRenderInstance(Instance* instance) = 0;
-    // The player's frame changed while the owning instance is or was alive.
-    virtual void PlayerFrameChange(int oldFrame, int newFrame, Instance* instance) = 0;
+    // Before the owning instance is drawn; may set render state. By default nothing.
+    virtual void PreRenderInstance(Instance* instance) { (void)instance; }
+    // After the instance is drawn; undoes what PreRenderInstance set. By default nothing.
+    virtual void PostRenderInstance(Instance* instance) { (void)instance; }
+    // The player's frame changed while the owning instance is or was alive. By default nothing.
+    virtual void PlayerFrameChange(int oldFrame, int newFrame, Instance* instance)
+    {
+        (void)oldFrame;
+        (void)newFrame;
+        (void)instance;
+    }
     // The names the property editor offers.
     virtual Array<String> GetPropertyNames() = 0;
 };

@@ -12,11 +12,11 @@ class TARN_EXPORT SceneView : public virtual BaseObject {
     // The instance drawn under the client point (x, y), y downward; null where nothing is drawn.
     virtual Pointer<Instance> GetInstanceAt(int x, int y) = 0;
     // The view's pan, rotation (degrees about x, y, z) and zoom; components a view lacks are 0.
-    virtual Float3 GetViewTranslation() = 0;
-    virtual Float3 GetViewRotation() = 0;
-    virtual Float3 GetViewScale() = 0;
+    virtual Float3 GetViewTranslation() { return Float3(); }
+    virtual Float3 GetViewRotation() { return Float3(); }
+    virtual Float3 GetViewScale() { return Float3(); }
     // Setting does not repaint; views ignore what they cannot change.
-    virtual void SetViewTranslation(Float3 translation) = 0;
-    virtual void SetViewRotation(Float3 rotation) = 0;
-    virtual void SetViewScale(Float3 scale) = 0;
+    virtual void SetViewTranslation(Float3 translation) { (void)translation; }
+    virtual void SetViewRotation(Float3 rotation) { (void)rotation; }
+    virtual void SetViewScale(Float3 scale) { (void)scale; }
 };

@@ -7,6 +7,9 @@
 #include "PropertyHolder.h"
 #include "TarnArray.h"
 
+// The name the script compiler is published under.
+inline constexpr const char* kScriptCompilerName = "Script Compiler";
+
 class TARN_EXPORT ScriptCompiler : public virtual BaseObject {
     TARN_INTERFACE(ScriptCompiler)
   public:

@@ -5,6 +5,9 @@
 #include "HasProperties.h"
 #include "PropertyHolderScript.h"
 
+// The name the host publishes its handler under.
+inline constexpr const char* kScriptExceptionHandlerName = "StdScriptExceptionHandler";
+
 class TARN_EXPORT ScriptExceptionHandler : public virtual BaseObject {
     TARN_INTERFACE(ScriptExceptionHandler)
   public:

@@ -26,7 +26,6 @@ class TARN_EXPORT SolvaneCoreInterfaces : public virtual StaticInstancePlugin, p
     void RedirectClass(const RTTIClass* cls) override;
 
     const Array<const RTTIClass*>& GetClassList(ClassList list) const { return m_lists[list]; }
-    static const char* GetListInterfaceName(ClassList list);
 
   private:
     Array<const RTTIClass*> m_lists[kClassListCount];

@@ -3,6 +3,9 @@
 
 #include "Instance.h"
 
+// The name the time line is published under.
+inline constexpr const char* kTimeLineName = "Time Line";
+
 class TARN_EXPORT TimeLine : public virtual BaseObject {
     TARN_INTERFACE(TimeLine)
   public:

@@ -19,7 +19,7 @@ class TARN_EXPORT TimeLineStdImpl : public virtual StaticInstancePlugin,
     void Initialise() override {}
     void Uninitialise() override { ResetContents(); }
     Array<String> GetDependencies() override { return Array<String>(); }
-    String GetSharedObjectName() override { return "Time Line"; }
+    String GetSharedObjectName() override { return kTimeLineName; }
 
     Array<Pointer<Instance>>& GetInstances(int track, int fromFrame, int toFrame) override;
     void AddInstance(Pointer<Instance> instance, int track, int frameStart, int frameStop) override;

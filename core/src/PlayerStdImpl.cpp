@@ -35,7 +35,7 @@ void PlayerStdImpl::ApplyViewTranslation()
 void PlayerStdImpl::BuildRenderList()
 {
     m_renderList.clear();
-    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
+    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
     if (!timeLine) return;
     Array<Pointer<Instance>>& instances = timeLine->GetInstances(0, m_currentFrame, m_currentFrame);
     for (int i = 0; i < instances.GetSize(); ++i) {

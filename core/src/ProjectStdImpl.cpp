@@ -55,7 +55,7 @@ bool ProjectStdImpl::CheckPluginDependencies(Pointer<QVFile> container)
             try {
                 RTTIClass::FindClass(className);
             } catch (ClassNotFoundException* e) {
-                delete e;
+                const ExceptionGuard guard(e);
                 container->CloseFile();
                 Tarn::GetDebugger()->ErrorOut(
                     "Unable to load plugin dependency!\n\nPlugin %s requires %s to load! Please copy this DLL file "

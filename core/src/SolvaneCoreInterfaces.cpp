@@ -22,11 +22,6 @@ SolvaneCoreInterfaces* GetSolvaneCoreInterfaces()
     return g_initialised;
 }
 
-const char* SolvaneCoreInterfaces::GetListInterfaceName(ClassList list)
-{
-    return kListNames[list];
-}
-
 void SolvaneCoreInterfaces::Initialise()
 {
     g_initialised = this;

@@ -15,7 +15,6 @@ class TARN_EXPORT LoadedLibrary : public virtual BaseObject {
     ~LoadedLibrary() override;
     bool Load(const String& name);
     const String& GetName() const { return m_name; }
-    void* GetHandle() const { return m_hModule; }
 
   private:
     String m_name;

@@ -25,5 +25,4 @@ class TARN_EXPORT DefaultDebugger : public virtual Debugger {
     static constexpr const char* kErrorTitle = "Tarn Error Out";
     // Replace the modal notice shown by ErrorOut (null: standard error only).
     static void SetModalNotice(ModalNoticeFunction notice);
-    static ModalNoticeFunction GetModalNotice();
 };

@@ -34,8 +34,3 @@ void DefaultDebugger::SetModalNotice(ModalNoticeFunction notice)
 {
     g_modalNotice = notice;
 }
-
-ModalNoticeFunction DefaultDebugger::GetModalNotice()
-{
-    return g_modalNotice;
-}

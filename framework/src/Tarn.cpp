@@ -162,7 +162,7 @@ bool LoadPlatformInterface(ConfigReader& reader, const char* key, const char* mi
         const RTTIClass* cls = RTTIClass::FindClass(className);
         slot = static_cast<I*>(cls->CreateObject(key));
     } catch (Exception* e) {
-        delete e;
+        const ExceptionGuard guard(e);
         ErrorOut(Format("ERROR while creating %s object.\n", className.c_str()));
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include "GlyphLists.h"
 #include "Progress.h"
+#include "SdlVirtualKeys.h"
 #include "VirtualKeys.h"
 
 TARN_REGISTER_PLATFORM_CLASS(CHostwin, Window, Input, Timer, CHostwin)
@@ -15,7 +16,6 @@ TARN_REGISTER_PLATFORM_CLASS(CHostwin, Window, Input, Timer, CHostwin)
 namespace {
 
 constexpr int kInitialSize = 200;
-constexpr int kEscape = 0x1B;
 
 // Pixel formats to try, best first, so that an X server without a visual with alpha or a 24-bit
 // depth buffer still gets a window.
@@ -59,14 +59,14 @@ bool CHostwin::Create(const String& title)
     m_input.Clear();
     Progress("Calling CreateWindowEx...\n");
     // A second Create keeps the one window rather than losing it and its context.
-    if (m_hWnd)
-        SDL_SetWindowTitle(m_hWnd, title);
+    if (m_window)
+        SDL_SetWindowTitle(m_window, title);
     else
         OpenWindow(title);
-    Progress(m_hWnd ? "m_hWnd not NULL\n" : "m_hWnd is NULL\n");
-    if (!m_hWnd) return false;
+    Progress(m_window ? "m_hWnd not NULL\n" : "m_hWnd is NULL\n");
+    if (!m_window) return false;
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(m_hWnd, &width, &height);
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
     HandleSize(width, height);
     return true;
 }
@@ -116,11 +116,11 @@ bool CHostwin::OpenWindow(const String& title)
             continue;
         }
         SDL_GL_MakeCurrent(window, nullptr);
-        m_hWnd = window;
-        m_hRC = context;
+        m_window = window;
+        m_context = context;
         break;
     }
-    if (!m_hWnd) {
+    if (!m_window) {
         Progress("Unable to create an OpenGL window: %s\n", SDL_GetError());
         return false;
     }
@@ -137,18 +137,18 @@ bool CHostwin::OpenWindow(const String& title)
 
 void CHostwin::CloseWindow()
 {
-    if (!m_hWnd) return;
+    if (!m_window) return;
     SDL_ShowCursor(SDL_ENABLE);
     Progress("Deleting OpenGL context...\n");
     MakeCurrent();
     DeleteGlyphLists();
     glFinish();
     ReleaseCurrent();
-    SDL_GL_DeleteContext(m_hRC);
-    SDL_DestroyWindow(m_hWnd);
+    SDL_GL_DeleteContext(m_context);
+    SDL_DestroyWindow(m_window);
     // The handles go with the window: a later Destroy or drawing call finds nothing to use.
-    m_hRC = nullptr;
-    m_hWnd = nullptr;
+    m_context = nullptr;
+    m_window = nullptr;
     Progress("Posting quit message.\n");
     if (m_quitEvent != 0) {
         SDL_Event quit{};
@@ -166,11 +166,11 @@ bool CHostwin::Destroy()
 
 bool CHostwin::Show()
 {
-    if (!m_hWnd) return false;
-    SDL_ShowWindow(m_hWnd);
+    if (!m_window) return false;
+    SDL_ShowWindow(m_window);
     Paint();
-    SDL_RaiseWindow(m_hWnd);
-    SDL_SetWindowInputFocus(m_hWnd);
+    SDL_RaiseWindow(m_window);
+    SDL_SetWindowInputFocus(m_window);
     return true;
 }
 
@@ -181,13 +181,13 @@ void CHostwin::Redraw()
 
 bool CHostwin::SetFullScreen()
 {
-    if (!m_hWnd) return false;
+    if (!m_window) return false;
     FinishDrawing();
     SDL_Rect screen{0, 0, 0, 0};
     if (SDL_GetDisplayBounds(0, &screen) != 0) return false;
-    SDL_SetWindowAlwaysOnTop(m_hWnd, SDL_TRUE);
-    SDL_SetWindowPosition(m_hWnd, 0, 0);
-    SDL_SetWindowSize(m_hWnd, screen.w, screen.h);
+    SDL_SetWindowAlwaysOnTop(m_window, SDL_TRUE);
+    SDL_SetWindowPosition(m_window, 0, 0);
+    SDL_SetWindowSize(m_window, screen.w, screen.h);
     HandleSize(screen.w, screen.h);
     Paint();
     return true;
@@ -195,11 +195,11 @@ bool CHostwin::SetFullScreen()
 
 bool CHostwin::Move(int left, int top, int right, int bottom)
 {
-    if (!m_hWnd) return false;
+    if (!m_window) return false;
     FinishDrawing();
     const int width = std::max(1, right - left), height = std::max(1, bottom - top);
-    SDL_SetWindowPosition(m_hWnd, left, top);
-    SDL_SetWindowSize(m_hWnd, width, height);
+    SDL_SetWindowPosition(m_window, left, top);
+    SDL_SetWindowSize(m_window, width, height);
     HandleSize(width, height);
     Paint();
     return true;
@@ -227,21 +227,21 @@ void CHostwin::MakeCurrent()
     if (std::this_thread::get_id() != m_windowThread) {
         thread_local SDLThreadData threadData;
     }
-    if (m_hRC) SDL_GL_MakeCurrent(m_hWnd, m_hRC);
+    if (m_context) SDL_GL_MakeCurrent(m_window, m_context);
 }
 
 void CHostwin::ReleaseCurrent()
 {
-    SDL_GL_MakeCurrent(m_hWnd, nullptr);
+    SDL_GL_MakeCurrent(m_window, nullptr);
     m_hRCSema.Release();
 }
 
 void CHostwin::SetCursorPosition(int* x, int* y)
 {
-    if (*x == -1 && *y == -1 && m_hWnd) {
+    if (*x == -1 && *y == -1 && m_window) {
         int left = 0, top = 0, width = 0, height = 0;
-        SDL_GetWindowPosition(m_hWnd, &left, &top);
-        SDL_GetWindowSize(m_hWnd, &width, &height);
+        SDL_GetWindowPosition(m_window, &left, &top);
+        SDL_GetWindowSize(m_window, &width, &height);
         *x = (left + left + width) / 2;
         *y = (top + top + height) / 2;
     }
@@ -281,14 +281,14 @@ void CHostwin::Dispatch(const SDL_Event& event)
 
 void CHostwin::HandleWindowEvent(const SDL_WindowEvent& event)
 {
-    if (!m_hWnd || event.windowID != SDL_GetWindowID(m_hWnd)) return;
+    if (!m_window || event.windowID != SDL_GetWindowID(m_window)) return;
     switch (event.event) {
         case SDL_WINDOWEVENT_EXPOSED:
             Paint();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             int width = 0, height = 0;
-            SDL_GL_GetDrawableSize(m_hWnd, &width, &height);
+            SDL_GL_GetDrawableSize(m_window, &width, &height);
             HandleSize(width, height);
             break;
         }
@@ -310,8 +310,8 @@ void CHostwin::HandleKey(const SDL_KeyboardEvent& event)
         return;
     }
     if (system) return;
-    if (key == kEscape && m_hWnd) {
-        SDL_HideWindow(m_hWnd);
+    if (key == kVkEscape && m_window) {
+        SDL_HideWindow(m_window);
         CloseWindow();
     }
     m_input.KeyDown(key);
@@ -353,12 +353,12 @@ void CHostwin::HandleSize(int width, int height)
 
 void CHostwin::Paint()
 {
-    if (!m_hWnd || (SDL_GetWindowFlags(m_hWnd) & SDL_WINDOW_HIDDEN)) return;
+    if (!m_window || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_HIDDEN)) return;
     MakeCurrent();
     // The listener is held for the paint: it may replace itself while drawing.
     const Pointer<WindowListener> listener = m_pWindowListener;
     PaintFrame(listener);
-    SDL_GL_SwapWindow(m_hWnd);
+    SDL_GL_SwapWindow(m_window);
     ReleaseCurrent();
 }
 

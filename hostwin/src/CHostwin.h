@@ -26,9 +26,9 @@ class CHostwin : public virtual Window, public virtual Input, public virtual Tim
     bool Move(int left, int top, int right, int bottom) override;
     bool ProcessMessages() override;
     void SetWindowListener(Pointer<WindowListener> listener) override;
-    void* GetWindowHandle() override { return m_hWnd; }
-    void* GetDeviceContext() override { return m_hWnd; }
-    void* GetRenderContext() override { return m_hRC; }
+    void* GetWindowHandle() override { return m_window; }
+    void* GetDeviceContext() override { return m_window; }
+    void* GetRenderContext() override { return m_context; }
     void MakeCurrent() override;
     void ReleaseCurrent() override;
 
@@ -52,8 +52,8 @@ class CHostwin : public virtual Window, public virtual Input, public virtual Tim
     void Paint();
     void FinishDrawing();
 
-    SDL_Window* m_hWnd = nullptr;
-    SDL_GLContext m_hRC = nullptr;
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
     // Guards the rendering context: one unit, not re-entrant.
     ContextSemaphore m_hRCSema;
     Pointer<WindowListener> m_pWindowListener;

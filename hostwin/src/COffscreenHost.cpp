@@ -10,12 +10,11 @@
 
 #include "GlyphLists.h"
 #include "Progress.h"
+#include "VirtualKeys.h"
 
 TARN_REGISTER_PLATFORM_CLASS(COffscreenHost, Window, Input, Timer, OffscreenHost, COffscreenHost)
 
 namespace {
-
-constexpr int kEscape = 0x1B;
 
 // Mouse event codes 1-9 as button and action; 10 is a pointer move.
 constexpr struct {
@@ -215,7 +214,7 @@ void COffscreenHost::Deliver(const Message& message)
         m_input.KeyUp(message.a);
         return;
     }
-    if (message.a == kEscape) Destroy();
+    if (message.a == kVkEscape) Destroy();
     m_input.KeyDown(message.a);
 }
 

@@ -40,7 +40,7 @@ class ModalBoxCloser {
 
 class FakeMenuManager : public virtual SharedObject, public virtual MenuManager {
   public:
-    String GetSharedObjectName() override { return "Menu Manager"; }
+    String GetSharedObjectName() override { return kMenuManagerName; }
     int AddMenuItem(int, String, String, Pointer<MenuHandler>, bool, bool, String) override { return -1; }
     void OnCommand(int commandId) override { m_commands.push_back(commandId); }
     void OnUpdateCommand(int commandId, Pointer<MenuItemState> state) override
@@ -53,8 +53,8 @@ class FakeMenuManager : public virtual SharedObject, public virtual MenuManager 
     void* FindInterface(const char* name) const override
     {
         auto* self = const_cast<FakeMenuManager*>(this);
-        if (!std::strcmp(name, "SharedObject")) return static_cast<SharedObject*>(self);
-        if (!std::strcmp(name, "MenuManager")) return static_cast<MenuManager*>(self);
+        if (!std::strcmp(name, SharedObject::kInterfaceName)) return static_cast<SharedObject*>(self);
+        if (!std::strcmp(name, MenuManager::kInterfaceName)) return static_cast<MenuManager*>(self);
         return nullptr;
     }
 

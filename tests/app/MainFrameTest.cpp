@@ -54,7 +54,7 @@ TEST_F(MainFrameTest, ShowsTheSkeletonMenuTitleAndStatusBar)
     EXPECT_EQ(captions(Menu("&View")), "&Status Bar");
     EXPECT_EQ(captions(Menu("&Window")), "&Cascade|Tile &Horizontally|Tile &Vertically|&Arrange Icons");
     EXPECT_EQ(m_frame->GetMessageText(), "Ready");
-    EXPECT_TRUE(GetSharedInterface<PlayerTimer>("Player Timer"));
+    EXPECT_TRUE(GetSharedInterface<PlayerTimer>(kPlayerTimerName));
 }
 
 TEST_F(MainFrameTest, PromptsOfCommands101To256ComeFromTheMenuManagerCutAtTheFirstLineFeed)

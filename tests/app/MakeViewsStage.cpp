@@ -60,9 +60,9 @@ Pointer<Instance> AddInstance(const char* className, const char* name, const cha
 {
     Pointer<Instance> instance = Create<Instance>(className);
     instance->InitialiseProperties();
-    if (member) instance->SetCastMember(GetSharedInterface<CastList>("Cast List")->FindCastMember(member));
+    if (member) instance->SetCastMember(GetSharedInterface<CastList>(kCastListName)->FindCastMember(member));
     instance->SetPropertyValue("InstanceName", name);
-    GetSharedInterface<TimeLine>("Time Line")->AddInstance(instance, track, 1, 200);
+    GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(instance, track, 1, 200);
     return instance;
 }
 
@@ -76,7 +76,7 @@ bool BuildProject(const std::string& folder, const String& path)
         Pointer<CastMember> member = Create<CastMember>("CastMember3D");
         member->SetFilePath(nullptr, file.c_str());
         if (!member->LoadFromFile()) return false;
-        GetSharedInterface<CastList>("Cast List")->AddCastMember(member);
+        GetSharedInterface<CastList>(kCastListName)->AddCastMember(member);
     }
     Pointer<Instance> light = AddInstance("Light", "Lamp", nullptr, 1);
     light->SetPropertyValue("TranslateX", "30");
@@ -88,7 +88,7 @@ bool BuildProject(const std::string& folder, const String& path)
     Pointer<Instance> pyramid = AddInstance("Instance3D", "Pyramid1", "Pyramid", 3);
     pyramid->SetPropertyValue("TranslateZ", "-3");
     InterfaceOf<AllowsKeyFrames>(pyramid)->AddKeyFrame(200)->SetPropertyValue("TranslateY", "6");
-    return GetSharedInterface<Project>("Project")->SaveProject(nullptr, path);
+    return GetSharedInterface<Project>(kProjectName)->SaveProject(nullptr, path);
 }
 
 }  // namespace
@@ -106,12 +106,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(scratch);
     bool built = false;
     if (Tarn::LoadLibrary("libQVObject.so") && chdir(argv[1]) == 0) {
-        const Array<String> names = ListPluginFiles("Plugins/");
-        for (int i = 0; i < names.GetSize(); ++i)
-            GetPluginManager().LoadPluginFile(String("Plugins/") + names[i], kProjectorPluginList);
-        GetPluginManager().InitialiseStaticPlugins();
-        GetPluginManager().ProcessRedirectInterfaces();
-        built = GetSharedInterface<Project>("Project") && BuildProject(scratch.string(), output.c_str());
+        LoadPluginFolder("Plugins/", kProjectorPluginList);
+        built = GetSharedInterface<Project>(kProjectName) && BuildProject(scratch.string(), output.c_str());
     }
     if (!built) std::fprintf(stderr, "MakeViewsStage: cannot build %s\n", output.c_str());
     GetSharedObjects().ClearPool();

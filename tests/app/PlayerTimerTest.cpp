@@ -14,7 +14,7 @@ namespace {
 
 class FakePlayer : public virtual SharedObject, public virtual Player {
   public:
-    String GetSharedObjectName() override { return "Player"; }
+    String GetSharedObjectName() override { return kPlayerName; }
     void SetFrame(int frame) override { m_frame = frame; }
     int GetCurrentFrame() override { return m_frame; }
     void ApplyViewTranslation() override {}
@@ -23,8 +23,8 @@ class FakePlayer : public virtual SharedObject, public virtual Player {
     void* FindInterface(const char* name) const override
     {
         auto* self = const_cast<FakePlayer*>(this);
-        if (!std::strcmp(name, "SharedObject")) return static_cast<SharedObject*>(self);
-        if (!std::strcmp(name, "Player")) return static_cast<Player*>(self);
+        if (!std::strcmp(name, SharedObject::kInterfaceName)) return static_cast<SharedObject*>(self);
+        if (!std::strcmp(name, Player::kInterfaceName)) return static_cast<Player*>(self);
         return nullptr;
     }
 
@@ -33,7 +33,7 @@ class FakePlayer : public virtual SharedObject, public virtual Player {
 
 class FakeTimeLine : public virtual SharedObject, public virtual TimeLine {
   public:
-    String GetSharedObjectName() override { return "Time Line"; }
+    String GetSharedObjectName() override { return kTimeLineName; }
     Array<Pointer<Instance>>& GetInstances(int, int, int) override { return m_none; }
     void AddInstance(Pointer<Instance>, int, int, int) override {}
     void RemoveInstance(Pointer<Instance>, int) override {}
@@ -45,8 +45,8 @@ class FakeTimeLine : public virtual SharedObject, public virtual TimeLine {
     void* FindInterface(const char* name) const override
     {
         auto* self = const_cast<FakeTimeLine*>(this);
-        if (!std::strcmp(name, "SharedObject")) return static_cast<SharedObject*>(self);
-        if (!std::strcmp(name, "TimeLine")) return static_cast<TimeLine*>(self);
+        if (!std::strcmp(name, SharedObject::kInterfaceName)) return static_cast<SharedObject*>(self);
+        if (!std::strcmp(name, TimeLine::kInterfaceName)) return static_cast<TimeLine*>(self);
         return nullptr;
     }
 
@@ -62,7 +62,7 @@ class PlayerTimerTest : public testing::Test {
         GetSharedObjects().AddObject(m_player.Get());
         GetSharedObjects().AddObject(m_timeLine.Get());
         ASSERT_TRUE(m_frame->Create());
-        m_timer = GetSharedInterface<PlayerTimerStdImpl>("Player Timer");
+        m_timer = GetSharedInterface<PlayerTimerStdImpl>(kPlayerTimerName);
         ASSERT_TRUE(m_timer);
     }
     void TearDown() override

@@ -55,7 +55,7 @@ TEST(StartUp, LoadsTheRealPluginsAndHandsTheFirstKeyOnlyToTheSplash)
     EXPECT_EQ(splash->GetDebuggerLine(), "");
 
     // Play is the first command; Enter is its shortcut once the splash is gone.
-    const Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>("Player Timer");
+    const Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>(kPlayerTimerName);
     ASSERT_TRUE(timer);
     QTest::keyClick(frame->windowHandle(), Qt::Key_Return);
     EXPECT_EQ(SplashWnd::GetCurrent(), nullptr);
@@ -73,8 +73,8 @@ TEST(StartUp, LoadsTheRealPluginsAndHandsTheFirstKeyOnlyToTheSplash)
 
     app.ExitInstance();
     EXPECT_EQ(GetMainWindow(), nullptr);
-    EXPECT_FALSE(GetSharedObjects().GetObject("Menu Manager"));
-    EXPECT_FALSE(GetSharedObjects().GetObject("Player Timer"));
+    EXPECT_FALSE(GetSharedObjects().GetObject(kMenuManagerName));
+    EXPECT_FALSE(GetSharedObjects().GetObject(kPlayerTimerName));
 }
 
 TEST(StartUp, EveryErrorWhileLoadingIsOneModalBoxShownAsWritten)
@@ -114,7 +114,7 @@ TEST(StartUp, AProjectIsOpenedThroughTheSharedProject)
     const String saved = String(folder.filePath("saved project.slv").toUtf8().constData());
     const String missing = String(folder.filePath("missing.slv").toUtf8().constData());
     {
-        const Pointer<Project> project = GetSharedInterface<Project>("Project");
+        const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
         ASSERT_TRUE(project);
         ASSERT_TRUE(project->SaveProject(Pointer<QVFile>(), saved));
         project->NewProject();

@@ -172,7 +172,7 @@ TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
 
         // Enter plays: the pyramid rises; Play is ticked and greyed, Stop enabled.
         const QImage still = easel.Picture("Front");
-        const Pointer<Player> player = GetSharedInterface<Player>("Player");
+        const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
         easel.Key(Qt::Key_Return);
         EXPECT_TRUE(QTest::qWaitFor([&] { return player->GetCurrentFrame() > 20; }));
         EXPECT_NE(easel.Picture("Front"), still);
@@ -183,8 +183,7 @@ TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
         QOpenGLWidget* camera = easel.View("Camera");
         const Spot cube = Find(easel.Picture("Camera"), true);
         QTest::mouseClick(camera, Qt::LeftButton, Qt::NoModifier, QPoint(int(cube.x), int(cube.y)));
-        QTest::qWait(100);
-        EXPECT_GT(Find(easel.Picture("Camera"), true).count, cube.count * 3 / 2);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Find(easel.Picture("Camera"), true).count > cube.count * 3 / 2; }));
 
         // Escape stops, the menu follows; Backspace rewinds to frame 1.
         easel.Key(Qt::Key_Escape);
@@ -202,7 +201,7 @@ TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
             const FileDialogAnswer answer(copy);
             easel.Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         }
-        EXPECT_STREQ(GetSharedInterface<Project>("Project")->GetProjectPath(), copy.toUtf8().constData());
+        EXPECT_STREQ(GetSharedInterface<Project>(kProjectName)->GetProjectPath(), copy.toUtf8().constData());
         EXPECT_TRUE(QFile::exists(copy));
 
         // A new project shows an empty stage; the saved copy opened again shows the same one.

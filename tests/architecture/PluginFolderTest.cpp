@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +19,18 @@ std::vector<std::string> Names(const Array<String>& files)
     for (int i = 0; i < files.GetSize(); ++i) names.push_back(files[i].c_str());
     return names;
 }
+
+// Writes down the steps of a folder load in the order they are announced.
+class StepRecorder : public PluginFolderProgress {
+  public:
+    void LoadingModule(const String& fileName) override { steps.push_back(std::string("load ") + fileName.c_str()); }
+    void InitialisingSingletons() override { steps.push_back("initialise"); }
+    void RedirectingInterfaces() override { steps.push_back("redirect"); }
+
+    std::vector<std::string> steps;
+};
+
+class PluginFolderLoading : public PluginManagerTest {};
 
 }  // namespace
 
@@ -64,4 +77,35 @@ TEST(PluginFolder, TellsFromTheFileWhichListsAModuleCanOffer)
     for (const auto& c : cases)
         EXPECT_EQ(MayOfferPluginList(c.path.c_str(), c.flags), c.offers) << c.path << " " << c.flags;
     std::filesystem::remove(garbage);
+}
+
+TEST_F(PluginFolderLoading, LoadsTheModulesOfferingTheListsInOrderThenInitialisesAndRedirects)
+{
+    namespace fs = std::filesystem;
+    const fs::path app = fs::temp_directory_path() / ("solvane-app-" + std::to_string(getpid()));
+    fs::create_directories(app / "Plugins");
+    // Borrower offers no list of its own and Broken.so is no module: neither is loaded.
+    fs::copy_file(ModulePath("Borrower"), app / "Plugins/Borrower.so");
+    fs::copy_file(ModulePath("Donor"), app / "Plugins/Donor.so");
+    fs::copy_file(ModulePath("ListModule"), app / "Plugins/Zebra.so");
+    std::ofstream(app / "Plugins/Broken.so") << "not a module";
+
+    StepRecorder progress;
+    {
+        const ScopedCurrentFolder current(app);
+        EXPECT_EQ(LoadPluginFolder("Plugins/", kProjectorPluginList, &progress), 2);
+    }
+    EXPECT_EQ(progress.steps, (std::vector<std::string>{"load Donor.so", "load Zebra.so", "initialise", "redirect"}));
+    EXPECT_FALSE(IsModuleLoaded((app / "Plugins/Borrower.so").string()));
+    // Modules are recorded by the name they were loaded by, the folder as given.
+    EXPECT_EQ(GetPluginManager().GetPluginModuleName(ClassNamed("DonorPart")), "Donor.so");
+    EXPECT_EQ(GetPluginManager().GetPluginModuleName(ClassNamed("ListPart")), "Zebra.so");
+    EXPECT_NE(std::find(Prints().begin(), Prints().end(), "Initialise ListSingleton\n"), Prints().end());
+    // Only the projector lists were read.
+    EXPECT_EQ(GetPluginManager().GetPluginModuleName(ClassNamed("ListAuthoring")), "");
+
+    GetSharedObjects().ClearPool();
+    GetPluginManager().UnloadAllPlugins();
+    fs::remove_all(app);
+    EXPECT_EQ(LoadPluginFolder((app / "Plugins/").c_str(), kProjectorPluginList), 0);
 }

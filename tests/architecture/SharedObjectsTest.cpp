@@ -40,58 +40,58 @@ class SharedObjectsPool : public ::testing::Test {
 TEST_F(SharedObjectsPool, TheFirstPublishedOfANameWinsUntilItIsWithdrawn)
 {
     SharedObjects& pool = GetSharedObjects();
-    EXPECT_TRUE(pool.GetObject("Player").IsNull());
+    EXPECT_TRUE(pool.GetObject("Dial").IsNull());
 
-    const Pointer<SharedObject> first = new NamedObject("Player");
-    const Pointer<SharedObject> second = new NamedObject("Player");
-    const Pointer<SharedObject> timeLine = new NamedObject("Time Line");
+    const Pointer<SharedObject> first = new NamedObject("Dial");
+    const Pointer<SharedObject> second = new NamedObject("Dial");
+    const Pointer<SharedObject> timeLine = new NamedObject("Time Table");
     pool.AddObject(first);
     pool.AddObject(timeLine);
     pool.AddObject(second);
-    EXPECT_EQ(pool.GetObject("Player"), first);
-    EXPECT_EQ(pool.GetObject("Time Line"), timeLine);
+    EXPECT_EQ(pool.GetObject("Dial"), first);
+    EXPECT_EQ(pool.GetObject("Time Table"), timeLine);
     // Names are compared byte for byte.
-    EXPECT_TRUE(pool.GetObject("player").IsNull());
-    EXPECT_TRUE(pool.GetObject("Time Line ").IsNull());
+    EXPECT_TRUE(pool.GetObject("dial").IsNull());
+    EXPECT_TRUE(pool.GetObject("Time Table ").IsNull());
 
     pool.RemoveObject(first);
-    EXPECT_EQ(pool.GetObject("Player"), second);
+    EXPECT_EQ(pool.GetObject("Dial"), second);
     pool.RemoveObject(first);  // no longer published: nothing changes
-    EXPECT_EQ(pool.GetObject("Player"), second);
-    EXPECT_EQ(pool.GetObject("Time Line"), timeLine);
+    EXPECT_EQ(pool.GetObject("Dial"), second);
+    EXPECT_EQ(pool.GetObject("Time Table"), timeLine);
 }
 
 TEST_F(SharedObjectsPool, RemovingAnObjectPublishedTwiceWithdrawsBothEntries)
 {
     SharedObjects& pool = GetSharedObjects();
-    const Pointer<SharedObject> player = new NamedObject("Player");
-    pool.AddObject(player);
-    pool.AddObject(player);
-    EXPECT_EQ(player->GetRefCount(), 3);
-    pool.RemoveObject(player);
-    EXPECT_TRUE(pool.GetObject("Player").IsNull());
-    EXPECT_EQ(player->GetRefCount(), 1);
+    const Pointer<SharedObject> dial = new NamedObject("Dial");
+    pool.AddObject(dial);
+    pool.AddObject(dial);
+    EXPECT_EQ(dial->GetRefCount(), 3);
+    pool.RemoveObject(dial);
+    EXPECT_TRUE(pool.GetObject("Dial").IsNull());
+    EXPECT_EQ(dial->GetRefCount(), 1);
 }
 
 TEST_F(SharedObjectsPool, ThePoolKeepsObjectsAliveUntilItIsCleared)
 {
     bool destroyed = false;
-    GetSharedObjects().AddObject(new NamedObject("Project", &destroyed));
+    GetSharedObjects().AddObject(new NamedObject("Ledger", &destroyed));
     GetSharedObjects().AddObject(nullptr);
     EXPECT_FALSE(destroyed);
-    EXPECT_FALSE(GetSharedObjects().GetObject("Project").IsNull());
+    EXPECT_FALSE(GetSharedObjects().GetObject("Ledger").IsNull());
     GetSharedObjects().ClearPool();
     EXPECT_TRUE(destroyed);
-    EXPECT_TRUE(GetSharedObjects().GetObject("Project").IsNull());
+    EXPECT_TRUE(GetSharedObjects().GetObject("Ledger").IsNull());
 }
 
 TEST_F(SharedObjectsPool, GetSharedInterfaceFindsByDisplayNameAndAsksForTheInterface)
 {
-    const Pointer<SharedObject> clock = new NamedObject("Player Timer");
+    const Pointer<SharedObject> clock = new NamedObject("Metronome");
     GetSharedObjects().AddObject(clock);
     GetSharedObjects().AddObject(new NamedObject("Timeless"));
 
-    EXPECT_EQ(static_cast<void*>(GetSharedInterface<Clock>("Player Timer").Get()),
+    EXPECT_EQ(static_cast<void*>(GetSharedInterface<Clock>("Metronome").Get()),
               clock->FindInterface(Clock::kInterfaceName));
     EXPECT_TRUE(GetSharedInterface<Clock>("Timeless").IsNull());  // published, but no such interface
     EXPECT_TRUE(GetSharedInterface<Clock>("Nobody").IsNull());

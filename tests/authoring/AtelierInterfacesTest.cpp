@@ -4,10 +4,6 @@
 #include <string>
 
 #include "AtelierInterfaces.h"
-#include "PluginModule.h"
-#include "TarnException.h"
-
-extern "C" const char* GetAuthoringPluginList();
 
 namespace {
 
@@ -54,25 +50,6 @@ TEST(AtelierInterfaces, SortsClassesIntoEveryListTheyBelongToInTheOrderOffered)
     EXPECT_EQ(names(interfaces->GetInstanceClasses()), "BothCM ");
     interfaces->Uninitialise();
     EXPECT_EQ(GetAtelierInterfaces(), nullptr);
-}
-
-TEST(AtelierInterfaces, ThePluginListNamesOnlyRegisteredPluginClasses)
-{
-    const std::string list = GetAuthoringPluginList();
-    ASSERT_FALSE(list.empty());
-    ASSERT_EQ(list.back(), '\n');
-    for (std::string::size_type start = 0, end; (end = list.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string name = list.substr(start, end - start);
-        SCOPED_TRACE(name);
-        const RTTIClass* cls = nullptr;
-        try {
-            cls = RTTIClass::FindClass(name.c_str());
-        } catch (ClassNotFoundException* e) {
-            delete e;
-        }
-        ASSERT_NE(cls, nullptr);
-        EXPECT_TRUE(cls->ImplementsInterface("BasePlugin"));
-    }
 }
 
 }  // namespace

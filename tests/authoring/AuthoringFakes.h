@@ -42,7 +42,7 @@ class TwoSquaresPlayer : public virtual SharedObject, public virtual Player {
     static constexpr float kNearHalfSize = 1.0f;
     static constexpr float kFarHalfSize = 3.0f;
 
-    String GetSharedObjectName() override { return "Player"; }
+    String GetSharedObjectName() override { return kPlayerName; }
     void SetFrame(int frame) override
     {
         m_frame = frame;
@@ -69,8 +69,8 @@ class TwoSquaresPlayer : public virtual SharedObject, public virtual Player {
     void* FindInterface(const char* name) const override
     {
         auto* self = const_cast<TwoSquaresPlayer*>(this);
-        if (!std::strcmp(name, "SharedObject")) return static_cast<SharedObject*>(self);
-        if (!std::strcmp(name, "Player")) return static_cast<Player*>(self);
+        if (!std::strcmp(name, SharedObject::kInterfaceName)) return static_cast<SharedObject*>(self);
+        if (!std::strcmp(name, Player::kInterfaceName)) return static_cast<Player*>(self);
         return nullptr;
     }
     std::vector<std::thread::id> PickThreads()
@@ -101,7 +101,7 @@ class TwoSquaresPlayer : public virtual SharedObject, public virtual Player {
 
 class FakePlayerTimer : public virtual SharedObject, public virtual PlayerTimer {
   public:
-    String GetSharedObjectName() override { return "Player Timer"; }
+    String GetSharedObjectName() override { return kPlayerTimerName; }
     void Start() override
     {
         m_running = true;
@@ -116,8 +116,8 @@ class FakePlayerTimer : public virtual SharedObject, public virtual PlayerTimer 
     void* FindInterface(const char* name) const override
     {
         auto* self = const_cast<FakePlayerTimer*>(this);
-        if (!std::strcmp(name, "SharedObject")) return static_cast<SharedObject*>(self);
-        if (!std::strcmp(name, "PlayerTimer")) return static_cast<PlayerTimer*>(self);
+        if (!std::strcmp(name, SharedObject::kInterfaceName)) return static_cast<SharedObject*>(self);
+        if (!std::strcmp(name, PlayerTimer::kInterfaceName)) return static_cast<PlayerTimer*>(self);
         return nullptr;
     }
 

@@ -27,8 +27,9 @@ class RecordingState : public virtual MenuItemState {
     void Enable(bool enabled) override { m_enabled = enabled; }
     void* FindInterface(const char* name) const override
     {
-        return !std::strcmp(name, "MenuItemState") ? static_cast<MenuItemState*>(const_cast<RecordingState*>(this))
-                                                   : nullptr;
+        return !std::strcmp(name, MenuItemState::kInterfaceName)
+                   ? static_cast<MenuItemState*>(const_cast<RecordingState*>(this))
+                   : nullptr;
     }
     bool m_checked = false;
     bool m_enabled = true;
@@ -36,7 +37,7 @@ class RecordingState : public virtual MenuItemState {
 
 class FakeProject : public virtual SharedObject, public virtual Project {
   public:
-    String GetSharedObjectName() override { return "Project"; }
+    String GetSharedObjectName() override { return kProjectName; }
     String GetProjectPath() override { return m_path; }
     void NewProject() override { g_calls.calls.push_back("NewProject"); }
     bool OpenProject(Pointer<QVFile>, const String& path) override
@@ -54,8 +55,8 @@ class FakeProject : public virtual SharedObject, public virtual Project {
     void* FindInterface(const char* name) const override
     {
         auto* self = const_cast<FakeProject*>(this);
-        if (!std::strcmp(name, "SharedObject")) return static_cast<SharedObject*>(self);
-        if (!std::strcmp(name, "Project")) return static_cast<Project*>(self);
+        if (!std::strcmp(name, SharedObject::kInterfaceName)) return static_cast<SharedObject*>(self);
+        if (!std::strcmp(name, Project::kInterfaceName)) return static_cast<Project*>(self);
         return nullptr;
     }
     String m_path;

@@ -45,13 +45,13 @@ TEST(WithoutASoundDevice, ProjectsWorkSilentlyAndKeepTheirSounds)
     EXPECT_EQ(Value(instance, "Sound"), "hiss");
     EXPECT_EQ(Value(instance, "SoundLoop"), "n");
     EXPECT_TRUE(debugger.Errors().empty());
-    GetSharedInterface<TimeLine>("Time Line")->RemoveInstance(instance, 1);
-    GetSharedInterface<CastList>("Cast List")->RemoveCastMember(member);
+    GetSharedInterface<TimeLine>(kTimeLineName)->RemoveInstance(instance, 1);
+    GetSharedInterface<CastList>(kCastListName)->RemoveCastMember(member);
 }
 
 TEST(ShutDown, ObjectsThatOutliveTheLibraryNeverCallItAgain)
 {
-    Pointer<CastList> castList = GetSharedInterface<CastList>("Cast List");
+    Pointer<CastList> castList = GetSharedInterface<CastList>(kCastListName);
     Pointer<WaveCM> oldMember;
     Pointer<Instance> oldInstance;
     {
@@ -74,12 +74,12 @@ TEST(ShutDown, ObjectsThatOutliveTheLibraryNeverCallItAgain)
     Pointer<WaveCM> member = AddWaveMember("beep.wav");
     AddSoundingInstance("beep", 1, 20);
     GoTo(3);
-    GetSharedInterface<TimeLine>("Time Line")->RemoveInstance(oldInstance, 1);
+    GetSharedInterface<TimeLine>(kTimeLineName)->RemoveInstance(oldInstance, 1);
     castList->RemoveCastMember(oldMember);
     oldInstance = nullptr;
     oldMember = nullptr;
     EXPECT_TRUE(alIsBuffer(member->GetBuffer()));
     EXPECT_TRUE(ListenNow(second.device).IsAudible());
     SetTimer(false);
-    GetSharedInterface<Project>("Project")->NewProject();
+    GetSharedInterface<Project>(kProjectName)->NewProject();
 }

@@ -38,11 +38,11 @@ Loudness Later()
 // instances deletes their sources, so nothing plays on into the next test.
 class Playback : public testing::Test {
   protected:
-    void SetUp() override { GetSharedInterface<Project>("Project")->NewProject(); }
+    void SetUp() override { GetSharedInterface<Project>(kProjectName)->NewProject(); }
     void TearDown() override
     {
         SetTimer(false);
-        GetSharedInterface<Project>("Project")->NewProject();
+        GetSharedInterface<Project>(kProjectName)->NewProject();
         EXPECT_TRUE(Later().IsSilent());
     }
 };
@@ -153,7 +153,7 @@ TEST_F(Playback, SoundLoopDecidesWhetherTheSoundRepeats)
         EXPECT_EQ(heard.IsSilent(), !c.heardAfterTheEnd) << c.value;
         SetTimer(false);
         GoTo(2);
-        GetSharedInterface<TimeLine>("Time Line")->RemoveInstance(instance, 1);
+        GetSharedInterface<TimeLine>(kTimeLineName)->RemoveInstance(instance, 1);
     }
 }
 
@@ -162,7 +162,7 @@ TEST_F(Playback, NamingAMemberThatIsNoWaveLeavesTheInstanceSilent)
     AddWaveMember("hiss.wav");
     Pointer<CastMember> model = Create<CastMember>("CastMember3D");
     model->SetFilePath(nullptr, "@Crate");
-    GetSharedInterface<CastList>("Cast List")->AddCastMember(model);
+    GetSharedInterface<CastList>(kCastListName)->AddCastMember(model);
     Pointer<Instance> instance = AddSoundingInstance("hiss", 1, 20);
     SetTimer(true);
     GoTo(1);
@@ -203,14 +203,14 @@ TEST_F(Playback, ProjectsKeepSoundAndSoundLoop)
     quiet->SetPropertyValue("InstanceName", "Quiet");
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("solvane-sound-" + std::to_string(getpid()) + ".slv");
-    Pointer<Project> project = GetSharedInterface<Project>("Project");
+    Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
     ASSERT_TRUE(project->SaveProject(nullptr, path.c_str()));
     project->NewProject();
     ship = quiet = nullptr;
     ASSERT_TRUE(project->OpenProject(nullptr, path.c_str()));
     std::filesystem::remove(path);
 
-    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
+    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
     ship = timeLine->FindInstance("Ship");
     quiet = timeLine->FindInstance("Quiet");
     ASSERT_TRUE(ship && quiet);
@@ -219,7 +219,7 @@ TEST_F(Playback, ProjectsKeepSoundAndSoundLoop)
     EXPECT_EQ(Value(quiet, "Sound"), "");
     EXPECT_EQ(Value(quiet, "SoundLoop"), "y");
     // The member was read back from the project's own copy of the file.
-    Pointer<CastMember> member = GetSharedInterface<CastList>("Cast List")->FindCastMember("hiss");
+    Pointer<CastMember> member = GetSharedInterface<CastList>(kCastListName)->FindCastMember("hiss");
     ASSERT_TRUE(member);
     EXPECT_STREQ(member->GetFilePath(), "@hiss");
     ALint size = 0;

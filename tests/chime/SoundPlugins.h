@@ -18,16 +18,14 @@
 #include "HasProperties.h"
 #include "OpenALContextManager.h"
 #include "Player.h"
-#include "PluginManager.h"
-#include "SharedObjects.h"
-#include "Tarn.h"
+#include "PluginEnvironment.h"
 #include "TimeLine.h"
 #include "WaveCM.h"
 
 class TestPlayerTimer : public virtual SharedObject, public virtual PlayerTimer {
     TARN_CLASS(TestPlayerTimer)
   public:
-    String GetSharedObjectName() override { return "Player Timer"; }
+    String GetSharedObjectName() override { return kPlayerTimerName; }
     void Start() override { m_running = true; }
     void Stop() override { m_running = false; }
     bool IsRunning() override { return m_running; }
@@ -53,30 +51,27 @@ inline ALCdevice* OpenLoopbackDevice(std::vector<ALCint>& attributes)
 
 // Loads the plug-ins once for the program; with `loopback` the sound module plays into a
 // loopback device (Device()), otherwise it opens the default output like an application.
-class SoundPlugins : public testing::Environment {
+class SoundPlugins : public PluginEnvironment {
   public:
-    explicit SoundPlugins(bool loopback) : m_loopback(loopback) {}
+    explicit SoundPlugins(bool loopback)
+        : PluginEnvironment({AppPluginPath("SolvaneCore.so"), AppPluginPath("Chime.so")}), m_loopback(loopback)
+    {
+    }
 
     void SetUp() override
     {
-        Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
         if (m_loopback) {
             std::vector<ALCint> attributes;
             s_device = OpenLoopbackDevice(attributes);
             ASSERT_TRUE(s_device);
             UseSoundDevice(s_device, attributes.data());
         }
-        const std::string app = std::getenv("SOLVANE_APP_DIR");
-        ASSERT_TRUE(GetPluginManager().LoadPluginFile((app + "/Plugins/SolvaneCore.so").c_str(), kProjectorPluginList));
-        ASSERT_TRUE(GetPluginManager().LoadPluginFile((app + "/Plugins/Chime.so").c_str(), kProjectorPluginList));
-        GetPluginManager().InitialiseStaticPlugins();
-        GetPluginManager().ProcessRedirectInterfaces();
+        PluginEnvironment::SetUp();
         GetSharedObjects().AddObject(new TestPlayerTimer);
     }
     void TearDown() override
     {
-        GetSharedObjects().ClearPool();
-        GetPluginManager().UnloadAllPlugins();
+        PluginEnvironment::TearDown();
         s_device = nullptr;
     }
 
@@ -141,7 +136,7 @@ inline std::string Value(HasProperties* object, const char* name)
 
 inline void SetTimer(bool running)
 {
-    Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>("Player Timer");
+    Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>(kPlayerTimerName);
     if (running) {
         timer->Start();
     } else {
@@ -151,7 +146,7 @@ inline void SetTimer(bool running)
 
 inline void GoTo(int frame)
 {
-    GetSharedInterface<Player>("Player")->SetFrame(frame);
+    GetSharedInterface<Player>(kPlayerName)->SetFrame(frame);
 }
 
 // A wave member read from one of the test files and put in the cast list.
@@ -160,7 +155,7 @@ inline Pointer<WaveCM> AddWaveMember(const char* file)
     Pointer<CastMember> member = Create<CastMember>("WaveCM");
     member->SetFilePath(nullptr, DataFile(file).c_str());
     EXPECT_TRUE(member->LoadFromFile());
-    GetSharedInterface<CastList>("Cast List")->AddCastMember(member);
+    GetSharedInterface<CastList>(kCastListName)->AddCastMember(member);
     return InterfaceOf<WaveCM>(member);
 }
 
@@ -170,6 +165,6 @@ inline Pointer<Instance> AddSoundingInstance(const char* sound, int start, int s
     Pointer<Instance> instance = Create<Instance>("Instance3D");
     instance->InitialiseProperties();
     EXPECT_TRUE(instance->SetPropertyValue("Sound", sound));
-    GetSharedInterface<TimeLine>("Time Line")->AddInstance(instance, 1, start, stop);
+    GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(instance, 1, start, stop);
     return instance;
 }

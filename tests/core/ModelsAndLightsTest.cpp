@@ -16,6 +16,7 @@
 #include "Player.h"
 #include "Project.h"
 #include "PropertyText.h"
+#include "ScratchPath.h"
 #include "TimeLine.h"
 
 namespace {
@@ -31,15 +32,6 @@ class ModelLibrary : public testing::Environment {
 
 testing::Environment* const g_models = testing::AddGlobalTestEnvironment(new ModelLibrary);
 testing::Environment* const g_plugins = testing::AddGlobalTestEnvironment(new CorePlugins);
-
-const std::filesystem::path kScratch =
-    std::filesystem::temp_directory_path() / ("solvane-models-" + std::to_string(getpid()));
-
-std::string ScratchPath(const std::string& name)
-{
-    std::filesystem::create_directories(kScratch);
-    return (kScratch / name).string();
-}
 
 std::string Value(HasProperties* object, const char* name)
 {
@@ -232,7 +224,7 @@ TEST(Lights, EachLightTakesTheNextUnitInDrawingOrderAlsoWhilePicking)
 {
     HeadlessGL gl(64, 64);
     ASSERT_TRUE(gl.IsReady()) << gl.GetError();
-    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
+    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
     Pointer<Instance> red = NewInstance("Light");
     red->SetPropertyValue("Green", "0");
     red->SetPropertyValue("Blue", "0");
@@ -241,7 +233,7 @@ TEST(Lights, EachLightTakesTheNextUnitInDrawingOrderAlsoWhilePicking)
     blue->SetPropertyValue("Green", "0");
     timeLine->AddInstance(red, 2, 1, 10);
     timeLine->AddInstance(blue, 3, 1, 10);
-    Pointer<Player> player = GetSharedInterface<Player>("Player");
+    Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     player->SetFrame(2);
     player->Render(false);
     EXPECT_TRUE(LightOn(GL_LIGHT0));
@@ -271,12 +263,12 @@ TEST(Lights, EachLightTakesTheNextUnitInDrawingOrderAlsoWhilePicking)
 
 TEST(Models, SaveAndLoadKeepMembersKeyFramesAndLights)
 {
-    Pointer<Project> project = GetSharedInterface<Project>("Project");
+    Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
     project->NewProject();
     Pointer<CastMember> member = Create<CastMember>("CastMember3D");
     member->SetFilePath(nullptr, ModelFile("Crate").c_str());
     ASSERT_TRUE(member->LoadFromFile());
-    GetSharedInterface<CastList>("Cast List")->AddCastMember(member);
+    GetSharedInterface<CastList>(kCastListName)->AddCastMember(member);
     Pointer<Instance> crate = NewInstance("Instance3D");
     crate->SetCastMember(member);
     crate->SetPropertyValue("InstanceName", "Crate1");
@@ -287,7 +279,7 @@ TEST(Models, SaveAndLoadKeepMembersKeyFramesAndLights)
     Pointer<Instance> light = NewInstance("Light");
     light->SetPropertyValue("InstanceName", "Lamp");
     SetKeyFrame(light, 4, "Blue", "0.5");
-    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
+    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
     timeLine->AddInstance(crate, 1, 1, 20);
     timeLine->AddInstance(lonely, 1, 1, 20);
     timeLine->AddInstance(light, 2, 1, 20);

@@ -15,21 +15,14 @@
 #include "MultiFile.h"
 #include "Player.h"
 #include "Project.h"
+#include "RecordBytes.h"
 #include "RecordingDebugger.h"
+#include "ScratchPath.h"
 #include "TimeLine.h"
 
 namespace {
 
 testing::Environment* const g_plugins = testing::AddGlobalTestEnvironment(new CorePlugins);
-
-const std::filesystem::path kScratch =
-    std::filesystem::temp_directory_path() / ("solvane-player-" + std::to_string(getpid()));
-
-std::string ScratchPath(const std::string& name)
-{
-    std::filesystem::create_directories(kScratch);
-    return (kScratch / name).string();
-}
 
 std::string ReadFile(const std::string& path)
 {
@@ -58,15 +51,15 @@ Pointer<Instance> AddInstance(const char* member, const char* name, int track, i
     instance->InitialiseProperties();
     instance->SetPropertyValue("InstanceName", name);
     instance->SetCastMember(Create<CastMember>(member));
-    GetSharedInterface<TimeLine>("Time Line")->AddInstance(instance, track, start, stop);
+    GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(instance, track, start, stop);
     return instance;
 }
 
 class PlayerAndProject : public testing::Test {
   protected:
-    void TearDown() override { GetSharedInterface<Project>("Project")->NewProject(); }
-    Pointer<Player> m_player = GetSharedInterface<Player>("Player");
-    Pointer<Project> m_project = GetSharedInterface<Project>("Project");
+    void TearDown() override { GetSharedInterface<Project>(kProjectName)->NewProject(); }
+    Pointer<Player> m_player = GetSharedInterface<Player>(kPlayerName);
+    Pointer<Project> m_project = GetSharedInterface<Project>(kProjectName);
 };
 
 }  // namespace
@@ -141,7 +134,7 @@ void AddMember(const std::string& name, const std::string& bytes)
 {
     Pointer<CastMember> member = Create<CastMember>("TestMember");
     member->SetFilePath(nullptr, WriteFile(name, bytes).c_str());
-    GetSharedInterface<CastList>("Cast List")->AddCastMember(member);
+    GetSharedInterface<CastList>(kCastListName)->AddCastMember(member);
 }
 
 }  // namespace
@@ -165,10 +158,10 @@ TEST_F(PlayerAndProject, SavingWritesEveryPartAndTheSameBytesTwice)
 
     // Reopened, the project is the same and saves to the same bytes again.
     m_project->NewProject();
-    EXPECT_EQ(GetSharedInterface<TimeLine>("Time Line")->GetInstances(0, 0, -1).GetSize(), 0);
+    EXPECT_EQ(GetSharedInterface<TimeLine>(kTimeLineName)->GetInstances(0, 0, -1).GetSize(), 0);
     ASSERT_TRUE(m_project->OpenProject(nullptr, path.c_str()));
-    EXPECT_EQ(GetSharedInterface<CastList>("Cast List")->GetCastMembers().GetSize(), 2);
-    EXPECT_TRUE(GetSharedInterface<TimeLine>("Time Line")->FindInstance("box"));
+    EXPECT_EQ(GetSharedInterface<CastList>(kCastListName)->GetCastMembers().GetSize(), 2);
+    EXPECT_TRUE(GetSharedInterface<TimeLine>(kTimeLineName)->FindInstance("box"));
     const std::string copy = ScratchPath("copy.slv");
     ASSERT_TRUE(m_project->SaveProject(nullptr, copy.c_str()));
     EXPECT_EQ(ReadFile(copy), first);
@@ -184,7 +177,7 @@ TEST_F(PlayerAndProject, AFailedSaveLeavesTheOldFileUntouched)
     const std::string vanishing = WriteFile("vanishing.dat", "soon gone");
     Pointer<CastMember> member = Create<CastMember>("TestMember");
     member->SetFilePath(nullptr, vanishing.c_str());
-    GetSharedInterface<CastList>("Cast List")->AddCastMember(member);
+    GetSharedInterface<CastList>(kCastListName)->AddCastMember(member);
     std::filesystem::remove(vanishing);
     ScopedRecordingDebugger debugger;
     EXPECT_FALSE(m_project->SaveProject(nullptr, path.c_str()));
@@ -197,20 +190,6 @@ TEST_F(PlayerAndProject, AFailedSaveLeavesTheOldFileUntouched)
 }
 
 namespace {
-
-std::string Int32(int32_t value)
-{
-    std::string bytes(4, '\0');
-    StoreLE32(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<uint32_t>(value));
-    return bytes;
-}
-
-std::string Str(const std::string& text)
-{
-    std::string bytes(2, '\0');
-    StoreLE16(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<uint16_t>(text.size()));
-    return bytes + text;
-}
 
 // A container holding the given elements.
 std::string Container(const std::string& name, const std::vector<std::pair<std::string, std::string>>& elements)
@@ -245,7 +224,7 @@ TEST_F(PlayerAndProject, OpeningChecksTheProjectsPlugIns)
               "Unable to load plugin dependency!\n\nPlugin GlowCM requires Glow.so to load! Please copy this DLL file "
               "and place it in the Plugin sub-directory.");
     EXPECT_STREQ(m_project->GetProjectPath(), plain.c_str());  // nothing changed
-    EXPECT_TRUE(GetSharedInterface<TimeLine>("Time Line")->FindInstance("Current"));
+    EXPECT_TRUE(GetSharedInterface<TimeLine>(kTimeLineName)->FindInstance("Current"));
 }
 
 TEST_F(PlayerAndProject, ADamagedProjectIsReportedAndLeavesAnEmptyProject)
@@ -260,5 +239,5 @@ TEST_F(PlayerAndProject, ADamagedProjectIsReportedAndLeavesAnEmptyProject)
         EXPECT_FALSE(debugger.Errors().empty()) << path;
     }
     EXPECT_STREQ(m_project->GetProjectPath(), "");
-    EXPECT_EQ(GetSharedInterface<TimeLine>("Time Line")->GetInstances(0, 0, -1).GetSize(), 0);
+    EXPECT_EQ(GetSharedInterface<TimeLine>(kTimeLineName)->GetInstances(0, 0, -1).GetSize(), 0);
 }

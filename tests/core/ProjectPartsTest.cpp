@@ -12,19 +12,12 @@
 #include "FieldIO.h"
 #include "KeyFramedInstance.h"
 #include "MultiFile.h"
+#include "RecordBytes.h"
 #include "RecordingDebugger.h"
+#include "ScratchPath.h"
 #include "TimeLineStdImpl.h"
 
 namespace {
-
-const std::filesystem::path kScratch =
-    std::filesystem::temp_directory_path() / ("solvane-core-" + std::to_string(getpid()));
-
-std::string ScratchPath(const std::string& name)
-{
-    std::filesystem::create_directories(kScratch);
-    return (kScratch / name).string();
-}
 
 std::string WriteFile(const std::string& name, const std::string& bytes)
 {
@@ -41,11 +34,11 @@ std::string ReadFile(const std::string& path)
 
 Pointer<TimeLine> GetTimeLine()
 {
-    return GetSharedInterface<TimeLine>("Time Line");
+    return GetSharedInterface<TimeLine>(kTimeLineName);
 }
 Pointer<CastList> GetCastList()
 {
-    return GetSharedInterface<CastList>("Cast List");
+    return GetSharedInterface<CastList>(kCastListName);
 }
 
 Pointer<Instance> NamedInstance(const char* name)
@@ -236,20 +229,6 @@ TEST_F(ProjectParts, AnEmptyCastListIsTheSingleCountZero)
 }
 
 namespace {
-
-std::string Int32(int32_t value)
-{
-    std::string bytes(4, '\0');
-    StoreLE32(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<uint32_t>(value));
-    return bytes;
-}
-
-std::string Str(const std::string& text)
-{
-    std::string bytes(2, '\0');
-    StoreLE16(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<uint16_t>(text.size()));
-    return bytes + text;
-}
 
 // A complete instance record of TestInstance: holder list with its name holder, no key frames.
 std::string InstanceRecord(const std::string& name)

@@ -13,6 +13,7 @@
 #include "DummyCM.h"
 #include "PropertyHolderScript.h"
 #include "RecordingDebugger.h"
+#include "ScratchPath.h"
 #include "ScriptFixtures.h"
 
 // A camera view whose picture is a row of regions along x: [from, to) shows an instance. A pick
@@ -41,12 +42,6 @@ class CameraView : public virtual InputEventSource, public virtual SceneView {
         ++m_picks;
         return found;
     }
-    Float3 GetViewTranslation() override { return Float3(); }
-    Float3 GetViewRotation() override { return Float3(); }
-    Float3 GetViewScale() override { return Float3(); }
-    void SetViewTranslation(Float3) override {}
-    void SetViewRotation(Float3) override {}
-    void SetViewScale(Float3) override {}
 
     std::vector<Region> m_regions;  // set before the view is attached
     bool m_readScene = false;
@@ -77,7 +72,7 @@ namespace {
 
 Pointer<Player> GetPlayer()
 {
-    return GetSharedInterface<Player>("Player");
+    return GetSharedInterface<Player>(kPlayerName);
 }
 
 Pointer<Instance> AddFrameScript(int frame, const char* script)
@@ -86,7 +81,7 @@ Pointer<Instance> AddFrameScript(int frame, const char* script)
     frameScript->SetCastMember(new DummyCM);
     frameScript->InitialiseProperties();
     EXPECT_TRUE(frameScript->SetPropertyValue("ExitFrame", script));
-    GetSharedInterface<TimeLine>("Time Line")->AddInstance(frameScript, 1, frame, frame);
+    GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(frameScript, 1, frame, frame);
     return frameScript;
 }
 
@@ -106,14 +101,6 @@ std::vector<std::string> ScriptNames(PropertyHolder* holder)
     return result;
 }
 
-std::string ScratchPath(const char* name)
-{
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("solvane-scripts-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
-}
-
 void ResetLog()
 {
     ASSERT_EQ(RunScript("var log\nlog = \"\"").message, "");
@@ -122,6 +109,21 @@ void ResetLog()
 Pointer<InputEventHandler> NewMouseHandler()
 {
     return Create<InputEventHandler>("MouseScriptEventHandler");
+}
+
+// A camera view showing `regions` (reading the scene as it picks, when asked) and a mouse-script
+// handler attached to it.
+struct ViewWithHandler {
+    Pointer<CameraView> view;
+    Pointer<InputEventHandler> handler;
+};
+ViewWithHandler AttachedView(std::vector<CameraView::Region> regions, bool readScene = false)
+{
+    ViewWithHandler attached{new CameraView, NewMouseHandler()};
+    attached.view->m_regions = std::move(regions);
+    attached.view->m_readScene = readScene;
+    EXPECT_TRUE(attached.handler->AttachToSource(attached.view));
+    return attached;
 }
 
 using FrameScripts = ScriptHost;
@@ -266,8 +268,8 @@ TEST_F(FrameScripts, ALoadedFrameScriptHasADummyMemberAndARunnableScript)
     EXPECT_EQ(std::string(loaded->GetCastMember()->GetClass()->GetName().c_str()), "DummyCM");
     EXPECT_EQ(Property(loaded, "ExitFrame"), "log = \"loaded\"");
 
-    InterfaceOf<OwnsFile>(GetSharedInterface<TimeLine>("Time Line"))->ResetContents();
-    GetSharedInterface<TimeLine>("Time Line")->AddInstance(loaded, 1, 7, 7);
+    InterfaceOf<OwnsFile>(GetSharedInterface<TimeLine>(kTimeLineName))->ResetContents();
+    GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(loaded, 1, 7, 7);
     GetPlayer()->SetFrame(7);
     m_timer->Start();
     m_timer->Tick();
@@ -335,10 +337,7 @@ TEST_F(MouseScripts, EnterAndLeaveScriptsRunInOrderAtLaterMovements)
         instance->SetPropertyValue("MouseIn", (std::string("log = log & \"") + name + " in;\"").c_str());
         instance->SetPropertyValue("MouseOut", (std::string("log = log & \"") + name + " out;\"").c_str());
     }
-    Pointer<CameraView> view = new CameraView;
-    view->m_regions = {{10, 20, a}, {20, 30, b}};
-    Pointer<InputEventHandler> handler = NewMouseHandler();
-    ASSERT_TRUE(handler->AttachToSource(view));
+    auto [view, handler] = AttachedView({{10, 20, a}, {20, 30, b}});
     m_timer->Start();
 
     ASSERT_TRUE(MoveUntil(handler, view, 5, ""));
@@ -355,10 +354,7 @@ TEST_F(MouseScripts, NothingIsPickedOrQueuedWhilePlaybackIsStopped)
     Pointer<Instance> a = AddScriptedInstance("A", 1, 1, 100);
     a->SetPropertyValue("MouseIn", "log = \"in\"");
     a->SetPropertyValue("MouseDown", "log = \"down\"");
-    Pointer<CameraView> view = new CameraView;
-    view->m_regions = {{10, 20, a}};
-    Pointer<InputEventHandler> handler = NewMouseHandler();
-    ASSERT_TRUE(handler->AttachToSource(view));
+    auto [view, handler] = AttachedView({{10, 20, a}});
 
     for (int x = 0; x < 30; ++x) handler->OnMouseMove(x, 0, view);
     EXPECT_FALSE(handler->OnLButtonDown(15, 0, view));
@@ -376,10 +372,7 @@ TEST_F(MouseScripts, APressRunsTheMouseDownScriptAtOnce)
     ResetLog();
     Pointer<Instance> a = AddScriptedInstance("A", 1, 1, 100);
     a->SetPropertyValue("MouseDown", "log = log & \"down\"");
-    Pointer<CameraView> view = new CameraView;
-    view->m_regions = {{10, 20, a}};
-    Pointer<InputEventHandler> handler = NewMouseHandler();
-    ASSERT_TRUE(handler->AttachToSource(view));
+    auto [view, handler] = AttachedView({{10, 20, a}});
     m_timer->Start();
     EXPECT_FALSE(handler->OnLButtonDown(15, 0, view));
     EXPECT_EQ(Variable("log"), "down");
@@ -394,10 +387,7 @@ TEST_F(MouseScripts, AMouseScriptErrorReachesTheHandlerWithItsInstance)
     Pointer<Instance> a = AddScriptedInstance("A", 1, 1, 100);
     a->SetPropertyValue("MouseDown", "log = \"before\"\nif 1 = 1");
     a->SetPropertyValue("MouseOut", "log = log & \" out\"");
-    Pointer<CameraView> view = new CameraView;
-    view->m_regions = {{10, 20, a}};
-    Pointer<InputEventHandler> handler = NewMouseHandler();
-    ASSERT_TRUE(handler->AttachToSource(view));
+    auto [view, handler] = AttachedView({{10, 20, a}});
     m_timer->Start();
     handler->OnLButtonDown(15, 0, view);
     EXPECT_FALSE(m_timer->IsRunning());
@@ -452,11 +442,7 @@ TEST_F(MouseScripts, PickingAndSceneChangesNeverOverlap)
     InterfaceOf<AllowsKeyFrames>(box)->AddKeyFrame(50)->SetPropertyValue("TranslateX", "3");
     box->SetPropertyValue("MouseIn", "Box.TranslateX = Box.TranslateX + 1");
     box->SetPropertyValue("MouseOut", "Box.InstanceName = \"Box\" & \"\"");
-    Pointer<CameraView> view = new CameraView;
-    view->m_regions = {{0, 50, box}};
-    view->m_readScene = true;
-    Pointer<InputEventHandler> handler = NewMouseHandler();
-    ASSERT_TRUE(handler->AttachToSource(view));
+    auto [view, handler] = AttachedView({{0, 50, box}}, true);
     m_timer->Start();
 
     for (int step = 0; step < 400; ++step) {

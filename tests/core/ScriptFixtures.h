@@ -22,7 +22,7 @@
 // The "Player Timer" of a host, ticked by hand.
 class ManualTimer : public virtual SharedObject, public virtual PlayerTimer {
   public:
-    String GetSharedObjectName() override { return "Player Timer"; }
+    String GetSharedObjectName() override { return kPlayerTimerName; }
     void Start() override
     {
         m_running = true;
@@ -34,7 +34,7 @@ class ManualTimer : public virtual SharedObject, public virtual PlayerTimer {
     void Tick()
     {
         if (!m_running) return;
-        Pointer<Player> player = GetSharedInterface<Player>("Player");
+        Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
         player->SetFrame(player->GetCurrentFrame() + 1);
     }
     void* FindInterface(const char* name) const override
@@ -59,7 +59,7 @@ class RecordingScriptHandler : public virtual SharedObject, public virtual Scrip
         std::string message;
         int line;
     };
-    String GetSharedObjectName() override { return "StdScriptExceptionHandler"; }
+    String GetSharedObjectName() override { return kScriptExceptionHandlerName; }
     void HandleException(Pointer<HasProperties> owner, String scriptName, String message, int line) override
     {
         m_reports.push_back({owner.Get(), false, scriptName.c_str(), message.c_str(), line});
@@ -88,7 +88,7 @@ struct ScriptOutcome {
 
 inline Pointer<ScriptCompiler> GetCompiler()
 {
-    return GetSharedInterface<ScriptCompiler>("Script Compiler");
+    return GetSharedInterface<ScriptCompiler>(kScriptCompilerName);
 }
 
 inline ScriptOutcome ExecuteLines(Array<String>& lines)
@@ -133,7 +133,7 @@ inline Pointer<Instance> AddScriptedInstance(const char* name, int track, int st
     instance->InitialiseProperties();
     instance->GetPropertyHolders().Add(Create<PropertyHolder>("Instance3DScript"));
     instance->SetPropertyValue("InstanceName", name);
-    GetSharedInterface<TimeLine>("Time Line")->AddInstance(instance, track, start, stop);
+    GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(instance, track, start, stop);
     return instance;
 }
 
@@ -144,13 +144,13 @@ class ScriptHost : public testing::Test {
     {
         GetSharedObjects().AddObject(static_cast<SharedObject*>(m_timer.Get()));
         GetSharedObjects().AddObject(static_cast<SharedObject*>(m_handler.Get()));
-        GetSharedInterface<Player>("Player")->SetFrame(1);
+        GetSharedInterface<Player>(kPlayerName)->SetFrame(1);
     }
     void TearDown() override
     {
         GetSharedObjects().RemoveObject(static_cast<SharedObject*>(m_timer.Get()));
         GetSharedObjects().RemoveObject(static_cast<SharedObject*>(m_handler.Get()));
-        InterfaceOf<OwnsFile>(GetSharedInterface<TimeLine>("Time Line"))->ResetContents();
+        InterfaceOf<OwnsFile>(GetSharedInterface<TimeLine>(kTimeLineName))->ResetContents();
     }
 
     Pointer<ManualTimer> m_timer = new ManualTimer;

@@ -263,7 +263,7 @@ TEST_F(Language, Comparisons)
 
 TEST_F(Language, GotoMovesThePlayerAtOnce)
 {
-    Pointer<Player> player = GetSharedInterface<Player>("Player");
+    Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     struct Case {
         const char* script;
         int frame;

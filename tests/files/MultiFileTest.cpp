@@ -5,25 +5,13 @@
 
 #include "ContainerWriter.h"
 #include "DiskFile.h"
+#include "ExceptionText.h"
 #include "FileTestSupport.h"
 #include "MultiFile.h"
 #include "RecordingDebugger.h"
 #include "TarnException.h"
 
 namespace {
-
-// Runs `f` and returns the description of the Exception* it throws ("" when none).
-template <class F>
-std::string DescriptionOfThrow(F f)
-{
-    try {
-        f();
-    } catch (Exception* e) {
-        ExceptionGuard guard(e);
-        return e->GetDescription().c_str();
-    }
-    return "";
-}
 
 class Container : public ::testing::Test {
   protected:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ExceptionText.h"
 #include "Tarn.h"
 #include "TarnClass.h"
 #include "TarnException.h"
@@ -29,19 +30,6 @@ TARN_REGISTER_CLASS(Widget, Widget, Gadget)
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(Solo, Solo, Gadget)
 
 namespace {
-
-// Runs a lookup and returns the description of the exception it throws ("" when none).
-template <class F>
-std::string DescriptionOfThrow(F f)
-{
-    try {
-        f();
-    } catch (Exception* e) {
-        ExceptionGuard guard(e);
-        return e->GetDescription().c_str();
-    }
-    return "";
-}
 
 }  // namespace
 

@@ -58,7 +58,7 @@ TEST(String, ComparisonIsByteWiseAndConcatenationJoins)
     EXPECT_FALSE(String("abc") == "ABC");
     EXPECT_TRUE(String("B") < String("a"));
     EXPECT_TRUE(String("a") < String("\xe9"));  // unsigned byte order
-    EXPECT_STREQ(String("Time") + String(" Line"), "Time Line");
+    EXPECT_STREQ(String("Key") + String(" Frame"), "Key Frame");
     EXPECT_TRUE(String("Cast").EqualsNoCase("cAST"));
     EXPECT_FALSE(String("Cast").EqualsNoCase("Casts"));
 }

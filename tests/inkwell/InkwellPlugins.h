@@ -4,32 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "AllowsKeyFrames.h"
 #include "Instance.h"
-#include "PluginManager.h"
+#include "PluginEnvironment.h"
 #include "PropertyText.h"
-#include "SharedObjects.h"
-#include "Tarn.h"
 
-class InkwellPlugins : public testing::Environment {
+class InkwellPlugins : public PluginEnvironment {
   public:
-    void SetUp() override
-    {
-        Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
-        const std::string plugins = std::string(std::getenv("SOLVANE_APP_DIR")) + "/Plugins/";
-        ASSERT_TRUE(GetPluginManager().LoadPluginFile((plugins + "SolvaneCore.so").c_str(), kProjectorPluginList));
-        ASSERT_TRUE(GetPluginManager().LoadPluginFile((plugins + "Inkwell.so").c_str(), kProjectorPluginList));
-        GetPluginManager().InitialiseStaticPlugins();
-        GetPluginManager().ProcessRedirectInterfaces();
-    }
-    void TearDown() override
-    {
-        GetSharedObjects().ClearPool();
-        GetPluginManager().UnloadAllPlugins();
-    }
+    InkwellPlugins() : PluginEnvironment({AppPluginPath("SolvaneCore.so"), AppPluginPath("Inkwell.so")}) {}
 };
 
 // A new plug-in object of `className`, asked for interface I.

@@ -2,9 +2,6 @@
 
 #include <QAction>
 
-#include <cstdlib>
-#include <string>
-
 #include "InkwellPlugins.h"
 #include "MenuTestSupport.h"
 #include "TimeLine.h"
@@ -14,14 +11,10 @@
 TEST(InsertMenu, TextSitsInAnInsertMenuBeforeWindowAndInsertsAText)
 {
     auto* window = new SkeletonWindow;
-    Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
-    const std::string plugins = std::string(std::getenv("SOLVANE_APP_DIR")) + "/Plugins/";
-    const int both = kAuthoringPluginList | kProjectorPluginList;
-    for (const char* module : {"SolvaneCore.so", "Atelier.so", "Inkwell.so"}) {
-        ASSERT_TRUE(GetPluginManager().LoadPluginFile((plugins + module).c_str(), both)) << module;
-    }
-    GetPluginManager().InitialiseStaticPlugins();
-    GetPluginManager().ProcessRedirectInterfaces();
+    UseDefaultDebugger();
+    ASSERT_NO_FATAL_FAILURE(
+        LoadPluginModules({AppPluginPath("SolvaneCore.so"), AppPluginPath("Atelier.so"), AppPluginPath("Inkwell.so")},
+                          kAuthoringPluginList | kProjectorPluginList));
 
     EXPECT_EQ(Captions(window->menuBar()), "&File|&View|&Control|I&nsert|&Window|&About...");
     QMenu* insert = PopUp(window->menuBar(), "I&nsert");
@@ -30,11 +23,11 @@ TEST(InsertMenu, TextSitsInAnInsertMenuBeforeWindowAndInsertsAText)
     insert->actions()[0]->trigger();
     ASSERT_EQ(window->m_commands.size(), 1u);
     {
-        Pointer<MenuManager> menus = GetSharedInterface<MenuManager>("Menu Manager");
+        Pointer<MenuManager> menus = GetSharedInterface<MenuManager>(kMenuManagerName);
         const int command = window->m_commands[0];
         EXPECT_STREQ(menus->GetPromptString(command), "Insert a text into the scene\nInsert Text");
         menus->OnCommand(command);
-        Array<Pointer<Instance>>& instances = GetSharedInterface<TimeLine>("Time Line")->GetInstances(0, 0, -1);
+        Array<Pointer<Instance>>& instances = GetSharedInterface<TimeLine>(kTimeLineName)->GetInstances(0, 0, -1);
         ASSERT_EQ(instances.GetSize(), 1);
         EXPECT_EQ(Value(instances[0], "Text"), "Text");
     }

@@ -1,26 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "InkwellPlugins.h"
 
 // Holders are chosen when an instance is made, so colour and alpha reach only the model instances
 // made after the text module came in.
 TEST(LateLoading, OnlyModelInstancesMadeAfterTheModuleGetColourAndAlpha)
 {
-    Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
-    const std::string plugins = std::string(std::getenv("SOLVANE_APP_DIR")) + "/Plugins/";
-    ASSERT_TRUE(GetPluginManager().LoadPluginFile((plugins + "SolvaneCore.so").c_str(), kProjectorPluginList));
-    GetPluginManager().InitialiseStaticPlugins();
-    GetPluginManager().ProcessRedirectInterfaces();
+    UseDefaultDebugger();
+    ASSERT_NO_FATAL_FAILURE(LoadPluginModules({AppPluginPath("SolvaneCore.so")}, kProjectorPluginList));
     Pointer<Instance> before = NewInstance("Instance3D");
 
-    ASSERT_TRUE(GetPluginManager().LoadPluginFile((plugins + "Inkwell.so").c_str(), kProjectorPluginList));
-    GetPluginManager().InitialiseStaticPlugins();
     // Every redirector sees every module again, so the core's own classes are listed twice from
     // here on; that doubles the core's holders of later instances but changes nothing asked here.
-    GetPluginManager().ProcessRedirectInterfaces();
+    ASSERT_NO_FATAL_FAILURE(LoadPluginModules({AppPluginPath("Inkwell.so")}, kProjectorPluginList));
     Pointer<Instance> after = NewInstance("Instance3D");
 
     for (const char* name : {"Red", "AccumAlpha"}) {

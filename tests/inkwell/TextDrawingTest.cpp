@@ -188,9 +188,9 @@ TEST_F(TextDrawing, OnlyATextWithCharactersSetsTheMaterialAndOnlyGlyphsDraw)
 
 TEST_F(TextDrawing, ThePlayerDrawsTheGlyphsWhereTheTextIsPlaced)
 {
-    Pointer<Project> project = GetSharedInterface<Project>("Project");
-    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
-    Pointer<Player> player = GetSharedInterface<Player>("Player");
+    Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
+    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
+    Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     // The middle of the glyphs in units from the text's origin, as the player draws it unmoved.
     auto drawAt = [&](const char* x, const char* y, const char* scaleX) {
         project->NewProject();

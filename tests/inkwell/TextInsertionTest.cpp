@@ -22,7 +22,7 @@ void InsertText()
 // The instances of `track` alive at `frame`.
 std::vector<Pointer<Instance>> InstancesAt(int track, int frame)
 {
-    Array<Pointer<Instance>>& found = GetSharedInterface<TimeLine>("Time Line")->GetInstances(track, frame, frame);
+    Array<Pointer<Instance>>& found = GetSharedInterface<TimeLine>(kTimeLineName)->GetInstances(track, frame, frame);
     std::vector<Pointer<Instance>> instances;
     for (int i = 0; i < found.GetSize(); ++i) instances.push_back(found[i]);
     return instances;
@@ -32,9 +32,9 @@ std::vector<Pointer<Instance>> InstancesAt(int track, int frame)
 
 TEST(TextInsertion, TheTextTakesTheFirstTrackFreeForItsTwentyOneFrames)
 {
-    Pointer<Project> project = GetSharedInterface<Project>("Project");
-    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
-    Pointer<Player> player = GetSharedInterface<Player>("Player");
+    Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
+    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
+    Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     // Track 1 holds one instance; the current frame is 10, so the text wants frames 10 to 30.
     const struct {
         int busyStart, busyStop, track;
@@ -60,8 +60,8 @@ TEST(TextInsertion, TheTextTakesTheFirstTrackFreeForItsTwentyOneFrames)
 
 TEST(TextInsertion, ANewTextSaysTextAndStandsAboveTheStage)
 {
-    GetSharedInterface<Project>("Project")->NewProject();
-    GetSharedInterface<Player>("Player")->SetFrame(1);
+    GetSharedInterface<Project>(kProjectName)->NewProject();
+    GetSharedInterface<Player>(kPlayerName)->SetFrame(1);
     InsertText();
     const std::vector<Pointer<Instance>> placed = InstancesAt(1, 1);
     ASSERT_EQ(placed.size(), 1u);
@@ -80,14 +80,14 @@ TEST(TextInsertion, ANewTextSaysTextAndStandsAboveTheStage)
                    {"AccumAlpha", "1.000000"},
                    {"Red", "1.000000"}};
     for (const auto& a : answers) EXPECT_EQ(Value(text, a.name), a.value) << a.name;
-    GetSharedInterface<Project>("Project")->NewProject();
+    GetSharedInterface<Project>(kProjectName)->NewProject();
 }
 
 TEST(TextInsertion, OtherItemsDoNothing)
 {
-    GetSharedInterface<Project>("Project")->NewProject();
+    GetSharedInterface<Project>(kProjectName)->NewProject();
     Pointer<MenuHandler> handler =
         static_cast<MenuHandler*>(RTTIClass::FindClass("InsertTextHandler")->CreateObject("MenuHandler"));
     for (int item : {0, 2, -1}) handler->OnMenuItem(item);
-    EXPECT_EQ(GetSharedInterface<TimeLine>("Time Line")->GetInstances(0, 0, -1).GetSize(), 0);
+    EXPECT_EQ(GetSharedInterface<TimeLine>(kTimeLineName)->GetInstances(0, 0, -1).GetSize(), 0);
 }

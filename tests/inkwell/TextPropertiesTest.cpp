@@ -13,18 +13,10 @@
 #include "InkwellPlugins.h"
 #include "KeyFramedInstance.h"
 #include "Project.h"
+#include "ScratchPath.h"
 #include "TimeLine.h"
 
 namespace {
-
-const std::filesystem::path kScratch =
-    std::filesystem::temp_directory_path() / ("solvane-inkwell-" + std::to_string(getpid()));
-
-std::string ScratchPath(const std::string& name)
-{
-    std::filesystem::create_directories(kScratch);
-    return (kScratch / name).string();
-}
 
 struct HolderKind {
     std::string className, type;
@@ -174,8 +166,8 @@ TEST(Texts, HolderRecordsKeepTheirFieldOrder)
 
 TEST(Texts, SavingKeepsStringColourAlphaAndPlacementButNotKeyFrames)
 {
-    Pointer<Project> project = GetSharedInterface<Project>("Project");
-    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
+    Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
+    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
     project->NewProject();
     Pointer<Instance> text = NewInstance("TextInstance");
     const struct {

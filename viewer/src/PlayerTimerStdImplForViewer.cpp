@@ -18,7 +18,7 @@ bool PlayerTimerStdImplForViewer::Tick(uint32_t now)
     // A step that came late does not make the next one early: after a long stall the pace starts
     // again from now rather than running a burst of frames.
     m_lastTick = passed < 2 * kTickMilliseconds ? m_lastTick + kTickMilliseconds : now;
-    Pointer<Player> player = GetSharedInterface<Player>("Player");
+    Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     if (player) player->SetFrame(player->GetCurrentFrame() + 1);
     return true;
 }

@@ -14,7 +14,7 @@ class PlayerTimerStdImplForViewer : public virtual SharedObject, public virtual 
   public:
     static constexpr uint32_t kTickMilliseconds = 16;
 
-    String GetSharedObjectName() override { return "Player Timer"; }
+    String GetSharedObjectName() override { return kPlayerTimerName; }
     // The first tick comes 16 ms of the platform clock after Start.
     void Start() override;
     void Stop() override { m_running = false; }

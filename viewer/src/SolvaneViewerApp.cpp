@@ -133,8 +133,6 @@ bool SolvaneViewerApp::LoadPlugins()
     std::error_code error;
     if (!std::filesystem::is_directory(folder.c_str(), error))
         return Fail("the plug-in folder %s is missing", folder.c_str());
-    const Array<String> names = ListPluginFiles(folder);
-    if (names.GetSize() == 0) return Fail("the plug-in folder %s holds no plug-in modules", folder.c_str());
 
     // The host's shared objects come first: singletons may look for them while they initialise.
     m_timer = new PlayerTimerStdImplForViewer;
@@ -144,20 +142,14 @@ bool SolvaneViewerApp::LoadPlugins()
     GetPluginManager().RegisterRedirectInterfaces(static_cast<RedirectInterfaces*>(this));
     m_pluginsLoaded = true;
 
-    // Modules are named relative to the app folder, as projects record them ("Plugins/X.so").
+    // Modules are named relative to the app folder, as projects record them ("Plugins/X.so"); those
+    // that offer nothing to play a project (the authoring one) are not even loaded.
     const std::filesystem::path current = std::filesystem::current_path(error);
     if (chdir(GetAppPath(""))) return Fail("cannot enter the app folder %s", GetAppPath("").c_str());
-    for (int i = 0; i < names.GetSize(); ++i) {
-        // Modules that offer nothing to play a project (the authoring one) are not even loaded.
-        if (!MayOfferPluginList(String("Plugins/") + names[i], kProjectorPluginList)) continue;
-        if (!GetPluginManager().LoadPluginFile(String("Plugins/") + names[i], kProjectorPluginList))
-            Tarn::GetDebugger()->Print("%s offers no projector plug-ins\n", names[i].c_str());
-    }
+    const int loaded = LoadPluginFolder("Plugins/", kProjectorPluginList);
     if (!current.empty() && chdir(current.c_str())) return Fail("cannot return to the folder %s", current.c_str());
-    GetPluginManager().InitialiseStaticPlugins();
-    GetPluginManager().ProcessRedirectInterfaces();
-
-    if (!GetSharedInterface<Player>("Player") || !GetSharedInterface<Project>("Project"))
+    if (loaded == 0) return Fail("the plug-in folder %s holds no projector plug-in modules", folder.c_str());
+    if (!GetSharedInterface<Player>(kPlayerName) || !GetSharedInterface<Project>(kProjectName))
         return Fail("the plug-ins in %s provide no player (SolvaneCore.so is missing)", folder.c_str());
     return true;
 }
@@ -178,7 +170,7 @@ bool SolvaneViewerApp::CreateWindow()
 
 bool SolvaneViewerApp::OpenProject()
 {
-    Pointer<Project> project = GetSharedInterface<Project>("Project");
+    Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
     const bool embedded = m_projectPath.empty();
     Pointer<QVFile> file = embedded ? Pointer<QVFile>(new ResourceFile) : Pointer<QVFile>();
     const String path = embedded ? EmbeddedProjectName() : String(m_projectPath.c_str());
@@ -189,7 +181,7 @@ bool SolvaneViewerApp::OpenProject()
 
     Pointer<Window> window = Tarn::GetWindow();
     if (m_offscreen) m_offscreen->SetTime(0);  // pictures do not depend on when they are made
-    GetSharedInterface<Player>("Player")->SetFrame(m_options.batch ? m_options.firstFrame : 1);
+    GetSharedInterface<Player>(kPlayerName)->SetFrame(m_options.batch ? m_options.firstFrame : 1);
     if (m_options.fullScreen) {
         window->SetFullScreen();
     } else {
@@ -302,7 +294,7 @@ void SolvaneViewerApp::SetProjection(int width, int height)
 void SolvaneViewerApp::OnPaint()
 {
     Pointer<Window> window = Tarn::GetWindow();
-    Pointer<Player> player = GetSharedInterface<Player>("Player");
+    Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     // The scene lock comes before the context: a pick holds the scene while it waits for the
     // context, so the context is given back while the scene is taken, then taken again.
     window->ReleaseCurrent();
@@ -327,7 +319,7 @@ void SolvaneViewerApp::OnPaint()
 Pointer<Instance> SolvaneViewerApp::GetInstanceAt(int x, int y)
 {
     Pointer<Window> window = Tarn::GetWindow();
-    Pointer<Player> player = GetSharedInterface<Player>("Player");
+    Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     if (!window || !player) return nullptr;
     std::vector<GLuint> buffer(kSelectionBufferWords);
     window->MakeCurrent();

@@ -47,15 +47,9 @@ class SolvaneViewerApp : public TarnApplication,
     void ReleaseInputCapture() override { m_capture = nullptr; }
 
     // Picks on the window's own context; any thread may ask (the mouse scripts' picking thread
-    // does), holding the scene lock as every pick does.
+    // does), holding the scene lock as every pick does. The view's set-up keeps the defaults: the
+    // viewer looks at the stage from the player's fixed distance only.
     Pointer<Instance> GetInstanceAt(int x, int y) override;
-    // The viewer looks at the stage from the player's fixed distance only.
-    Float3 GetViewTranslation() override { return Float3(); }
-    Float3 GetViewRotation() override { return Float3(); }
-    Float3 GetViewScale() override { return Float3(); }
-    void SetViewTranslation(Float3) override {}
-    void SetViewRotation(Float3) override {}
-    void SetViewScale(Float3) override {}
 
     void OnInit() override;
     void OnPaint() override;

@@ -9,7 +9,7 @@
 class ViewerScriptExceptionHandler : public virtual SharedObject, public virtual ScriptExceptionHandler {
     TARN_CLASS(ViewerScriptExceptionHandler)
   public:
-    String GetSharedObjectName() override { return "StdScriptExceptionHandler"; }
+    String GetSharedObjectName() override { return kScriptExceptionHandlerName; }
     void HandleException(Pointer<HasProperties> owner, String scriptName, String message, int line) override;
     void HandleException(Pointer<PropertyHolderScript> holder, String scriptName, String message, int line) override;
 };

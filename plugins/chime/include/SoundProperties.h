@@ -27,8 +27,6 @@ class TARN_EXPORT SoundProperties : public virtual BasePlugin,
     // "Sound" takes a wave member found in the "Cast List" by name, or nothing for any other name,
     // and stops the source either way. Without a live source the values are only kept.
     bool SetPropertyValue(const String& name, const String& value) override;
-    void PreRenderInstance(Instance*) override {}
-    void PostRenderInstance(Instance*) override {}
     // Starts the sound when the frame enters the instance's range while the timer runs, stops it
     // outside the range or when the timer is stopped, and places it at the instance's translation.
     void PlayerFrameChange(int oldFrame, int newFrame, Instance* instance) override;

@@ -93,7 +93,7 @@ bool SoundProperties::SetPropertyValue(const String& name, const String& value)
     // The values are kept even without a live source (no sound device), so a project opened and
     // saved again on such a machine keeps every instance's sound.
     if (name.EqualsNoCase("Sound")) {
-        Pointer<CastList> castList = GetSharedInterface<CastList>("Cast List");
+        Pointer<CastList> castList = GetSharedInterface<CastList>(kCastListName);
         Pointer<CastMember> member = castList ? castList->FindCastMember(value) : nullptr;
         m_sound = InterfaceOf<WaveCM>(member);
         // A source takes a new buffer only while stopped; without a member it keeps none, so a
@@ -113,7 +113,7 @@ bool SoundProperties::SetPropertyValue(const String& name, const String& value)
 void SoundProperties::PlayerFrameChange(int, int newFrame, Instance* instance)
 {
     if (!m_sound || !HasLiveSource()) return;
-    Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>("Player Timer");
+    Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>(kPlayerTimerName);
     if (!timer || !timer->IsRunning() || newFrame < InstanceInteger(instance, "FrameStart") ||
         newFrame > InstanceInteger(instance, "FrameStop")) {
         Stop();

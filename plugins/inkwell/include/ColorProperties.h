@@ -21,7 +21,6 @@ class ColorProperties : public virtual BasePlugin,
     void PreRenderInstance(Instance* instance) override;
     // Pops the current-colour state.
     void PostRenderInstance(Instance* instance) override;
-    void PlayerFrameChange(int, int, Instance*) override {}
     Array<String> GetPropertyNames() override;
 
     // Blue, green, red as three floats.

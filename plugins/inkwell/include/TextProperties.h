@@ -10,9 +10,6 @@ class TextProperties : public virtual BasePlugin, public virtual PropertyHolderF
   public:
     bool GetPropertyValue(const String& name, String& value) override;
     bool SetPropertyValue(const String& name, const String& value) override;
-    void PreRenderInstance(Instance*) override {}
-    void PostRenderInstance(Instance*) override {}
-    void PlayerFrameChange(int, int, Instance*) override {}
     Array<String> GetPropertyNames() override;
 
     // The text as one string.

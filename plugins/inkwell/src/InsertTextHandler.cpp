@@ -23,7 +23,7 @@ Array<String> InsertTextHandler::GetDependencies()
 
 void InsertTextHandler::Initialise()
 {
-    Pointer<MenuManager> menus = GetSharedInterface<MenuManager>("Menu Manager");
+    Pointer<MenuManager> menus = GetSharedInterface<MenuManager>(kMenuManagerName);
     if (!menus) return;
     menus->AddMenuItem(-1, "&Window", "I&nsert", this, true, false, "");
     menus->AddMenuItem(kText, "I&nsert\n*", "Text", this, false, false, "Insert a text into the scene\nInsert Text");
@@ -38,8 +38,8 @@ void InsertTextHandler::OnMenuItem(int itemId)
 
 bool InsertTextHandler::InsertText()
 {
-    Pointer<Player> player = GetSharedInterface<Player>("Player");
-    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
+    Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
+    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
     if (!player || !timeLine) return false;
     // The mouse-script handler's picking thread must not see the time line half changed.
     SceneGuard scene;

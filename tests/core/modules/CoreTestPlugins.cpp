@@ -27,8 +27,6 @@ class TestMotionProperties : public virtual BasePlugin,
     TARN_CLASS(TestMotionProperties)
   public:
     TestMotionProperties() : KeyFramedHolder(kSpecs, m_values, 2) {}
-    void PreRenderInstance(Instance*) override {}
-    void PostRenderInstance(Instance*) override {}
     void WriteToFile(Pointer<QVFile> file) override
     {
         WriteFloat32(file, m_values[0]);
@@ -98,8 +96,6 @@ class TransientProperties : public virtual BasePlugin, public virtual PropertyHo
         return true;
     }
     bool SetPropertyValue(const String&, const String&) override { return false; }
-    void PreRenderInstance(Instance*) override {}
-    void PostRenderInstance(Instance*) override {}
     void PlayerFrameChange(int, int, Instance*) override { ++m_frameCalls; }
     Array<String> GetPropertyNames() override { return Array<String>(); }
 
@@ -208,9 +204,6 @@ class TestFrameCounter : public virtual StaticInstancePlugin,
         return true;
     }
     bool SetPropertyValue(const String&, const String&) override { return false; }
-    void PreRenderInstance(Instance*) override {}
-    void PostRenderInstance(Instance*) override {}
-    void PlayerFrameChange(int, int, Instance*) override {}
     Array<String> GetPropertyNames() override { return Array<String>(); }
 
   private:

@@ -21,12 +21,12 @@ void ErrorOut(const String& text)
 // `prepare` gives the lines to run (compiling them if need be) through the compiler.
 void Run(const std::function<Array<String>&(ScriptCompiler*)>& prepare, const ReportFunction& report)
 {
-    Pointer<ScriptCompiler> compiler = GetSharedInterface<ScriptCompiler>("Script Compiler");
+    Pointer<ScriptCompiler> compiler = GetSharedInterface<ScriptCompiler>(kScriptCompilerName);
     if (!compiler) {
         ErrorOut("Unable to run a script: the shared object \"Script Compiler\" is missing.\n");
         return;
     }
-    Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>("Player Timer");
+    Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>(kPlayerTimerName);
     // Playback resumes only if it was running when the script started: after an earlier script of
     // the same batch failed, it stays stopped.
     const bool wasRunning = timer && timer->IsRunning();
@@ -36,7 +36,7 @@ void Run(const std::function<Array<String>&(ScriptCompiler*)>& prepare, const Re
     } catch (ScriptErrorException* e) {
         const std::unique_ptr<ScriptErrorException> error(e);
         Pointer<ScriptExceptionHandler> handler =
-            GetSharedInterface<ScriptExceptionHandler>("StdScriptExceptionHandler");
+            GetSharedInterface<ScriptExceptionHandler>(kScriptExceptionHandlerName);
         if (handler) {
             report(handler, error->GetDescription(), error->GetLineNumber());
         } else {

@@ -14,13 +14,6 @@ class TARN_EXPORT SceneViewBase : public OGLWnd, public virtual SceneView, publi
     ~SceneViewBase() override;
 
     Pointer<Instance> GetInstanceAt(int x, int y) override;
-    // What the camera view answers; the orthographic views override what they have.
-    Float3 GetViewTranslation() override { return Float3(); }
-    Float3 GetViewRotation() override { return Float3(); }
-    Float3 GetViewScale() override { return Float3(); }
-    void SetViewTranslation(Float3) override {}
-    void SetViewRotation(Float3) override {}
-    void SetViewScale(Float3) override {}
 
     void SetInputCapture(Pointer<InputEventHandler> handler) override;
     void ReleaseInputCapture() override;
@@ -51,7 +44,7 @@ class TARN_EXPORT SceneViewBase : public OGLWnd, public virtual SceneView, publi
     template <class Call>
     bool Dispatch(Call call);
 
-    Pointer<InputEventHandler> m_pCapture;
+    Pointer<InputEventHandler> m_capture;
     Array<Pointer<InputEventHandler>> m_handlers;
 };
 

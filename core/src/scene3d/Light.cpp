@@ -77,6 +77,6 @@ void LoadLightIconIfNeeded()
         if (icon && icon->LoadFromFile(Pointer<QVFile>(resource.Get()), "IDR_LIGHTCOB\nCOB")) g_icon = icon;
     } catch (Exception* e) {
         // Without the model library lights still light; only their icon is missing.
-        delete e;
+        const ExceptionGuard guard(e);
     }
 }

@@ -42,7 +42,7 @@ void HasProperties::WriteToFile(Pointer<QVFile> file)
 {
     m_holders.RemoveAll(Pointer<PropertyHolder>());
     WriteInt32(file, m_holders.GetSize());
-    Pointer<Project> project = GetSharedInterface<Project>("Project");
+    Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
     for (int i = 0; i < m_holders.GetSize(); ++i) {
         Persistent* persistent = InterfaceOf<Persistent>(m_holders[i]);
         if (!persistent) {

@@ -12,9 +12,6 @@ class TARN_EXPORT InstanceStdProperties : public virtual BasePlugin,
   public:
     bool GetPropertyValue(const String& name, String& value) override;
     bool SetPropertyValue(const String& name, const String& value) override;
-    void PreRenderInstance(Instance*) override {}
-    void PostRenderInstance(Instance*) override {}
-    void PlayerFrameChange(int, int, Instance*) override {}
     Array<String> GetPropertyNames() override;
 
     // FrameStart, FrameStop, then the instance name.

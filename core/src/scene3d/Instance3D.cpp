@@ -41,7 +41,7 @@ void Instance3D::LoadFromFile(Pointer<QVFile> file)
     m_keyFrames.SetSize(0);
     String memberName;
     ReadString(file, memberName);
-    Pointer<CastList> castList = GetSharedInterface<CastList>("Cast List");
+    Pointer<CastList> castList = GetSharedInterface<CastList>(kCastListName);
     SetCastMember(castList ? castList->FindCastMember(memberName) : nullptr);
     LoadKeyFrameList(file);
 }

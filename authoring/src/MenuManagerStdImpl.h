@@ -31,7 +31,7 @@ class TARN_EXPORT MenuManagerStdImpl : public virtual StaticInstancePlugin,
     void Initialise() override {}
     void Uninitialise() override { m_records.SetSize(0); }
     Array<String> GetDependencies() override { return Array<String>(); }
-    String GetSharedObjectName() override { return "Menu Manager"; }
+    String GetSharedObjectName() override { return kMenuManagerName; }
 
     int AddMenuItem(int itemId, String path, String text, Pointer<MenuHandler> handler, bool popUp, bool separator,
                     String prompt) override;

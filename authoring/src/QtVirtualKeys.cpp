@@ -1,4 +1,4 @@
-#include "VirtualKeys.h"
+#include "QtVirtualKeys.h"
 
 #include <Qt>
 

@@ -31,7 +31,7 @@ bool ExitFrameScript::SetPropertyValue(const String& name, const String& value)
 
 bool ExitFrameScript::CompileScript()
 {
-    Pointer<ScriptCompiler> compiler = GetSharedInterface<ScriptCompiler>("Script Compiler");
+    Pointer<ScriptCompiler> compiler = GetSharedInterface<ScriptCompiler>(kScriptCompilerName);
     m_compiled = compiler;
     if (compiler) {
         compiler->Compile(m_script, m_lines);
@@ -44,7 +44,7 @@ bool ExitFrameScript::CompileScript()
 void ExitFrameScript::PlayerFrameChange(int oldFrame, int newFrame, Instance* owner)
 {
     if (!owner || oldFrame != owner->GetFrameStart() || newFrame == oldFrame) return;
-    Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>("Player Timer");
+    Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>(kPlayerTimerName);
     if (!timer || !timer->IsRunning()) return;
     if (!m_compiled && !CompileScript()) return;
     // The lines are copied: the script may set this very holder's text while it runs.

@@ -1,4 +1,5 @@
-// Translation of SDL keys to the Win32 virtual-key codes that are the system's key vocabulary.
+// Translation of SDL keys to the virtual-key codes that are the system's key vocabulary
+// (VirtualKeys.h).
 #pragma once
 
 #include <SDL2/SDL_keyboard.h>

@@ -15,7 +15,7 @@ class TARN_EXPORT CastListStdImpl : public virtual StaticInstancePlugin,
     void Initialise() override {}
     void Uninitialise() override;
     Array<String> GetDependencies() override { return Array<String>(); }
-    String GetSharedObjectName() override { return "Cast List"; }
+    String GetSharedObjectName() override { return kCastListName; }
 
     Array<Pointer<CastMember>>& GetCastMembers() override { return m_members; }
     int AddCastMember(Pointer<CastMember> member) override;

@@ -39,7 +39,7 @@ class TARN_EXPORT ScriptCompilerStdImpl : public virtual StaticInstancePlugin,
     bool EvaluateExpression(const String& expression, String& value) override;
     Pointer<PropertyHolder> ResolveTarget(const String& name, String& propertyName) override;
 
-    String GetSharedObjectName() override { return "Script Compiler"; }
+    String GetSharedObjectName() override { return kScriptCompilerName; }
 
     // Keeps one object of every interpreter and evaluator class, in the order offered.
     void RedirectClass(const RTTIClass* cls) override;
@@ -47,9 +47,6 @@ class TARN_EXPORT ScriptCompilerStdImpl : public virtual StaticInstancePlugin,
     // The variables: the first whose name matches ignoring case. Variables are created only by "var".
     bool GetPropertyValue(const String& name, String& value) override;
     bool SetPropertyValue(const String& name, const String& value) override;
-    void PreRenderInstance(Instance*) override {}
-    void PostRenderInstance(Instance*) override {}
-    void PlayerFrameChange(int, int, Instance*) override {}
     Array<String> GetPropertyNames() override { return Array<String>(); }
 
   private:

@@ -15,8 +15,6 @@ class TARN_EXPORT ExitFrameScript : public virtual BasePlugin,
     // "ExitFrame", matched exactly.
     bool GetPropertyValue(const String& name, String& value) override;
     bool SetPropertyValue(const String& name, const String& value) override;
-    void PreRenderInstance(Instance*) override {}
-    void PostRenderInstance(Instance*) override {}
     // Runs the script when the player moves away from the owner's frame during playback.
     void PlayerFrameChange(int oldFrame, int newFrame, Instance* owner) override;
     // The script is edited through GetScriptNames, not in the property editor.

@@ -16,9 +16,6 @@ class TARN_EXPORT Instance3DScript : public virtual BasePlugin,
     // "MouseIn", "MouseOut" and "MouseDown", each matched exactly.
     bool GetPropertyValue(const String& name, String& value) override;
     bool SetPropertyValue(const String& name, const String& value) override;
-    void PreRenderInstance(Instance*) override {}
-    void PostRenderInstance(Instance*) override {}
-    void PlayerFrameChange(int, int, Instance*) override {}
     Array<String> GetPropertyNames() override { return Array<String>(); }
 
     Array<String> GetScriptNames() override;

@@ -31,7 +31,7 @@ class TARN_EXPORT AcceleratorManagerStdImpl : public virtual StaticInstancePlugi
     void Initialise() override {}
     void Uninitialise() override { m_tables.SetSize(0); }
     Array<String> GetDependencies() override { return Array<String>(); }
-    String GetSharedObjectName() override { return "KBAccel Manager"; }
+    String GetSharedObjectName() override { return kAcceleratorManagerName; }
 
     void AddAccelerators(const AcceleratorEntry* entries, int count) override;
     bool TranslateAccelerators(QEvent* message) override;

@@ -14,7 +14,7 @@ bool GoToInterpreter::ExecuteLine(const String& line)
     while (IsScriptBlank(*rest)) ++rest;
     String value;
     if (!m_compiler->EvaluateExpression(rest, value)) return false;
-    Pointer<Player> player = GetSharedInterface<Player>("Player");
+    Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     if (!player) return false;
     const int frame = ParseInteger(value);
     player->SetFrame(frame < 1 ? 1 : frame);

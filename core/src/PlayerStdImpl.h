@@ -15,7 +15,7 @@ class TARN_EXPORT PlayerStdImpl : public virtual StaticInstancePlugin,
     void Initialise() override { m_currentFrame = 1; }
     void Uninitialise() override { m_renderList.clear(); }
     Array<String> GetDependencies() override { return Array<String>(); }
-    String GetSharedObjectName() override { return "Player"; }
+    String GetSharedObjectName() override { return kPlayerName; }
 
     void SetFrame(int frame) override;
     int GetCurrentFrame() override { return m_currentFrame; }

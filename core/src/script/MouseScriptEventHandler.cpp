@@ -65,7 +65,7 @@ Pointer<Instance> InstanceAt(InputEventSource* source, int x, int y)
 
 bool PlaybackRunning()
 {
-    Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>("Player Timer");
+    Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>(kPlayerTimerName);
     return timer && timer->IsRunning();
 }
 

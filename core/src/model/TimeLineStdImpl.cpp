@@ -132,7 +132,7 @@ Array<String> TimeLineStdImpl::GetLoadDependencies()
 
 bool TimeLineStdImpl::SaveToProject(Pointer<MultiFile> newContainer, Pointer<MultiFile>, const String& projectPath)
 {
-    Pointer<Project> project = GetSharedInterface<Project>("Project");
+    Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
     const String recordPath = projectPath + ".timeLine";
     Pointer<QVFile> record = new DiskFile;
     if (!record->OpenFile(recordPath, "wb")) return false;

@@ -46,7 +46,6 @@ class TARN_EXPORT OGLWnd : public QOpenGLWidget, public virtual BaseObject {
     int DetermineSelection(int x, int y);
     // True only while DetermineSelection draws: drawing that must not be picked is skipped.
     bool IsInSelectionMode() const { return m_bSelecting; }
-    int GetProjectionMode() const { return m_nProjection; }
     // The name of the nearest of `hits` selection records in `buffer` (kSelectionBufferSize words),
     // the earliest on a tie; -1 for none or a negative count (an overflowed buffer).
     static int NearestHit(const unsigned* buffer, int hits);
@@ -82,6 +81,6 @@ class TARN_EXPORT OGLWnd : public QOpenGLWidget, public virtual BaseObject {
     int m_clientHeight = 0;
     qreal m_pixelRatio = 1.0;
     QOpenGLContext* m_pViewContext = nullptr;
-    bool m_bInQtCallback = false;  // Qt made the context current and will let it go itself
-    bool m_bOwnsGlyphs = false;    // counted among the windows that keep the glyph lists alive
+    bool m_inQtCallback = false;  // Qt made the context current and will let it go itself
+    bool m_bOwnsGlyphs = false;   // counted among the windows that keep the glyph lists alive
 };

@@ -49,7 +49,7 @@ Pointer<CastMember> CastListStdImpl::FindCastMember(const String& name)
 bool CastListStdImpl::SaveToProject(Pointer<MultiFile> newContainer, Pointer<MultiFile> oldContainer,
                                     const String& projectPath)
 {
-    Pointer<Project> project = GetSharedInterface<Project>("Project");
+    Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
     m_members.RemoveAll(Pointer<CastMember>());
     const String recordPath = projectPath + ".castList";
     Pointer<QVFile> record = new DiskFile;

@@ -258,7 +258,7 @@ Pointer<PropertyHolder> ScriptCompilerStdImpl::ResolveTarget(const String& name,
     if (!dot) return nullptr;
     const String instanceName = TextRange(text, 0, static_cast<int>(dot - text.c_str()));
     propertyName = dot + 1;
-    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
+    Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
     if (!timeLine) return nullptr;
     Pointer<Instance> instance = timeLine->FindInstance(instanceName);
     if (!instance) return nullptr;

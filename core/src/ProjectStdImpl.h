@@ -15,7 +15,7 @@ class TARN_EXPORT ProjectStdImpl : public virtual StaticInstancePlugin,
     void Initialise() override {}
     void Uninitialise() override { m_usedClasses.SetSize(0); }
     Array<String> GetDependencies() override { return Array<String>(); }
-    String GetSharedObjectName() override { return "Project"; }
+    String GetSharedObjectName() override { return kProjectName; }
 
     String GetProjectPath() override { return m_path; }
     void NewProject() override;
