@@ -195,7 +195,7 @@ bool ScriptEditorDialog::SaveCurrentScript()
 
 bool ScriptEditorDialog::CheckShownScript(const QString& displayName)
 {
-    Pointer<ScriptCompiler> compiler = GetSharedInterface<ScriptCompiler>("Script Compiler");
+    Pointer<ScriptCompiler> compiler = GetSharedInterface<ScriptCompiler>(kScriptCompilerName);
     if (!compiler || displayName.isEmpty()) return true;
     Array<String> lines;
     compiler->Compile(m_text->toPlainText().toUtf8().constData(), lines);

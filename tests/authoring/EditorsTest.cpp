@@ -26,7 +26,7 @@
 #include "InputEvents.h"
 #include "Instance.h"
 #include "Player.h"
-#include "PluginManager.h"
+#include "PluginEnvironment.h"
 #include "PropertyEditorDialog.h"
 #include "QVFile.h"
 #include "SceneView.h"
@@ -34,29 +34,13 @@
 #include "ScriptCompiler.h"
 #include "ScriptEditorDialog.h"
 #include "SharedObjects.h"
-#include "Tarn.h"
 #include "TimeLine.h"
 
 namespace {
 
 // The core module loaded, initialised and redirected, as the program does it.
-class CoreModule : public testing::Environment {
-  public:
-    void SetUp() override
-    {
-        Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
-        const std::string app = std::getenv("SOLVANE_APP_DIR");
-        ASSERT_TRUE(GetPluginManager().LoadPluginFile((app + "/Plugins/SolvaneCore.so").c_str(), kProjectorPluginList));
-        GetPluginManager().InitialiseStaticPlugins();
-        GetPluginManager().ProcessRedirectInterfaces();
-    }
-    void TearDown() override
-    {
-        GetSharedObjects().ClearPool();
-        GetPluginManager().UnloadAllPlugins();
-    }
-};
-[[maybe_unused]] testing::Environment* const g_core = testing::AddGlobalTestEnvironment(new CoreModule);
+[[maybe_unused]] testing::Environment* const g_core =
+    testing::AddGlobalTestEnvironment(new PluginEnvironment({AppPluginPath("SolvaneCore.so")}));
 
 template <class I>
 Pointer<I> Create(const char* className)
@@ -209,7 +193,7 @@ void ClickClose(QWidget* dialog)
 
 class Editors : public testing::Test {
   protected:
-    void TearDown() override { InterfaceOf<OwnsFile>(GetSharedInterface<TimeLine>("Time Line"))->ResetContents(); }
+    void TearDown() override { InterfaceOf<OwnsFile>(GetSharedInterface<TimeLine>(kTimeLineName))->ResetContents(); }
 
     // A 3D instance on the time line, with its real holders.
     static Pointer<Instance> Model(const char* name)
@@ -217,7 +201,7 @@ class Editors : public testing::Test {
         Pointer<Instance> instance = Create<Instance>("Instance3D");
         instance->InitialiseProperties();
         instance->SetPropertyValue("InstanceName", name);
-        GetSharedInterface<TimeLine>("Time Line")->AddInstance(instance, 1, 1, 20);
+        GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(instance, 1, 1, 20);
         return instance;
     }
 };
@@ -446,7 +430,7 @@ class OneInstanceView : public virtual InputEventSource, public virtual SceneVie
 
 class PlayTimer : public virtual SharedObject, public virtual PlayerTimer {
   public:
-    String GetSharedObjectName() override { return "Player Timer"; }
+    String GetSharedObjectName() override { return kPlayerTimerName; }
     void Start() override { m_running = true; }
     void Stop() override { m_running = false; }
     bool IsRunning() override { return m_running; }
@@ -551,7 +535,7 @@ TEST(ScriptCheck, FindsTheLineThatCannotRunWithTheCompilersWords)
         {"\nif n = 1\nif n = 2\nendif", 2, "endif expected!"},
         {"while n = 1\nelse\nendwhile", 2, "else statement without a corresponding if statement."},
     };
-    Pointer<ScriptCompiler> compiler = GetSharedInterface<ScriptCompiler>("Script Compiler");
+    Pointer<ScriptCompiler> compiler = GetSharedInterface<ScriptCompiler>(kScriptCompilerName);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         Array<String> lines;

@@ -17,7 +17,7 @@ class TARN_EXPORT AuthoringScriptExceptionHandler : public virtual StaticInstanc
     void Uninitialise() override {}
     Array<String> GetDependencies() override { return Array<String>(); }
 
-    String GetSharedObjectName() override { return "StdScriptExceptionHandler"; }
+    String GetSharedObjectName() override { return kScriptExceptionHandlerName; }
 
     // Every script holder of `owner` goes to the editor, which lists only the failing script.
     void HandleException(Pointer<HasProperties> owner, String scriptName, String message, int line) override;
