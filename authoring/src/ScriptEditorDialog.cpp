@@ -95,6 +95,8 @@ void ScriptEditorDialog::setVisible(bool visible)
     QDialog::setVisible(true);
     // The size the dialog opens with is the least it may be made.
     setMinimumSize(size());
+    // The author came to write: the text has the keyboard, at the failing line when there is one.
+    m_text->setFocus();
     if (m_errorLine > 0) m_text->SelectLine(m_errorLine);
 }
 
