@@ -494,6 +494,21 @@ TEST_F(Editors, AScriptErrorDuringPlayOffersTheCodeAndOpensTheEditorAtTheLine)
         EXPECT_EQ(seen.scripts, std::vector<std::string>{"On Mouse Down"});
         EXPECT_EQ(seen.selected, c.selected);
     }
+    // A frame script's error comes with its holder, which is all the editor gets.
+    {
+        Pointer<PropertyHolderScript> frameHolder = Create<PropertyHolderScript>("ExitFrameScript");
+        frameHolder->SetPropertyValue("ExitFrame", "n = 1\nn = 2");
+        EditorView seen;
+        ModalSteps steps({[](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click(); },
+                          [&](QWidget* editor) {
+                              seen = Look(editor);
+                              QTest::keyClick(editor, Qt::Key_Escape);
+                          }});
+        InterfaceOf<ScriptExceptionHandler>(handler)->HandleException(frameHolder, "ExitFrame", "Script Error!", 2);
+        ASSERT_EQ(steps.Done(), 2u);
+        EXPECT_EQ(seen.scripts, std::vector<std::string>{"On Exit Frame"});
+        EXPECT_EQ(seen.selected, "n = 2");
+    }
     GetSharedObjects().RemoveObject(static_cast<SharedObject*>(timer.Get()));
     GetSharedObjects().RemoveObject(handler);
 
