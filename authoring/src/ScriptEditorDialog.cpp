@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 #include "AtelierWindow.h"
 #include "ProjectEdits.h"
 #include "QVFile.h"
