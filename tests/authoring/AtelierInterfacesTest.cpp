@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "AtelierInterfaces.h"
+
+extern "C" const char* GetAuthoringPluginList();
 
 namespace {
 
@@ -50,6 +53,35 @@ TEST(AtelierInterfaces, SortsClassesIntoEveryListTheyBelongToInTheOrderOffered)
     EXPECT_EQ(names(interfaces->GetInstanceClasses()), "BothCM ");
     interfaces->Uninitialise();
     EXPECT_EQ(GetAtelierInterfaces(), nullptr);
+}
+
+// The order decides the order of input handlers in every window. Classes still to come are
+// missing from the list, but those it names keep their places.
+TEST(AtelierInterfaces, ThePluginListNamesTheClassesInTheirOrder)
+{
+    const std::vector<std::string> order = {"DeleteHandler",
+                                            "AuthoringScriptExceptionHandler",
+                                            "MDIChildUpdater",
+                                            "ControlMenuHandler",
+                                            "AddKeyFrameHandler",
+                                            "MoveInstances",
+                                            "CastMemberToInstance",
+                                            "AtelierInterfaces",
+                                            "TransformObjectHandler",
+                                            "TransformViewHandler",
+                                            "FileMenuHandler",
+                                            "InsertMenuHandler",
+                                            "ViewMenuHandler",
+                                            "MenuManagerStdImpl",
+                                            "AcceleratorManagerStdImpl"};
+    const std::string list = GetAuthoringPluginList();
+    size_t next = 0;
+    for (std::string::size_type start = 0, end; (end = list.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string name = list.substr(start, end - start);
+        while (next < order.size() && order[next] != name) ++next;
+        ASSERT_LT(next, order.size()) << name << " is out of order or not one of the module's classes";
+        ++next;
+    }
 }
 
 }  // namespace
