@@ -111,8 +111,7 @@ void AuthoringApp::LoadPlugins()
     // Modules are loaded from their own folder, made current for good, so each is named by its file
     // name alone. A missing folder is not reported: it simply offers no plug-ins.
     SplashProgress progress;
-    LoadPluginFolder(chdir(folder.c_str()) == 0 ? String("./") : folder, kAuthoringPluginList | kProjectorPluginList,
-                     &progress);
+    LoadPluginFolder(chdir(folder.c_str()) == 0 ? String() : folder, kEveryPluginList, &progress);
 }
 
 void AuthoringApp::ExitInstance()

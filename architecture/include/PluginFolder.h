@@ -2,8 +2,12 @@
 // such a folder.
 #pragma once
 
+#include "PluginManager.h"
 #include "TarnArray.h"
 #include "TarnString.h"
+
+// Both plug-in lists: what the authoring program loads.
+inline constexpr int kEveryPluginList = kAuthoringPluginList | kProjectorPluginList;
 
 // The file names (without folder) of the regular files ending in ".so" in `folder`, ordered by
 // name byte for byte, except that a module comes after every module of the same folder that it
@@ -28,10 +32,11 @@ class TARN_EXPORT PluginFolderProgress {
     virtual void RedirectingInterfaces() {}
 };
 
-// Loads a plug-in folder as every program does: each module of ListPluginFiles(folder) that
-// MayOfferPluginList(listFlags) is loaded with `listFlags` by the name `folder` + file name (the
-// plug-in manager reports a module that fails), then the singletons are initialised and the
-// interfaces redirected, once each. `folder` ends in "/"; given relative, it is taken from the
-// current folder, and the project files saved later record the modules by that name. Returns the
-// number of modules that loaded.
+// Loads a plug-in folder as every program does: each module of ListPluginFiles(folder) is loaded
+// with `listFlags` by the name `folder` + file name (the plug-in manager reports a module that
+// fails), then the singletons are initialised and the interfaces redirected, once each. When
+// `listFlags` asks for only some of the lists, a module that cannot offer them (MayOfferPluginList)
+// is skipped without being loaded. `folder` ends in "/"; given relative, it is taken from the
+// current folder, and an empty one is the current folder itself, its modules named by their bare
+// file names. Returns the number of modules that loaded.
 TARN_EXPORT int LoadPluginFolder(const String& folder, int listFlags, PluginFolderProgress* progress = nullptr);

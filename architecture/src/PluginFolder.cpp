@@ -84,12 +84,15 @@ bool MayOfferPluginList(const String& path, int listFlags)
 
 int LoadPluginFolder(const String& folder, int listFlags, PluginFolderProgress* progress)
 {
-    const Array<String> names = ListPluginFiles(folder);
+    const Array<String> names = ListPluginFiles(folder.IsEmpty() ? String("./") : folder);
+    const bool everyList = (listFlags & kEveryPluginList) == kEveryPluginList;
     int loaded = 0;
     for (int i = 0; i < names.GetSize(); ++i) {
         const String path = folder + names[i];
-        // A module that offers none of the lists is not even loaded: loading runs its start-up code.
-        if (!MayOfferPluginList(path, listFlags)) continue;
+        // A program that needs only some lists does not even load a module that cannot offer them:
+        // loading runs its start-up code. One that needs every list tries every file, so that the
+        // manager reports each one that is no plug-in module.
+        if (!everyList && !MayOfferPluginList(path, listFlags)) continue;
         if (progress) progress->LoadingModule(names[i]);
         if (GetPluginManager().LoadPluginFile(path, listFlags)) ++loaded;
     }

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "PluginEnvironment.h"
+#include "PluginFolder.h"
 #include "PluginModule.h"
 #include "Tarn.h"
 #include "TarnException.h"
@@ -39,18 +38,25 @@ TEST(ModuleLists, EachModuleOffersItsListsAndTheyNameRegisteredPlugins)
         {"Chime.so", true, false},
         {"Inkwell.so", true, true},
     };
-    std::vector<void*> handles;
     for (const auto& m : modules) {
         SCOPED_TRACE(m.module);
+        // Left loaded until the program ends: what a module keeps for its life stays reachable.
         void* handle = TarnOpenModule(AppPluginPath(m.module).c_str());
         ASSERT_NE(handle, nullptr) << TarnModuleError();
-        handles.push_back(handle);
-        for (const auto& [function, offered] : {std::pair{kProjectorPluginListFunction, m.projector},
-                                                std::pair{kAuthoringPluginListFunction, m.authoring}}) {
-            SCOPED_TRACE(function);
-            const auto list = reinterpret_cast<PluginListFunction>(TarnModuleSymbol(handle, function));
-            ASSERT_EQ(list != nullptr, offered);
-            if (!list) continue;
+        const struct {
+            int flag;
+            const char* function;
+            bool offered;
+        } lists[] = {{kProjectorPluginList, kProjectorPluginListFunction, m.projector},
+                     {kAuthoringPluginList, kAuthoringPluginListFunction, m.authoring}};
+        for (const auto& l : lists) {
+            SCOPED_TRACE(l.function);
+            // Judged from the module's own symbols: the loader would also answer the list of a
+            // module it links against.
+            ASSERT_EQ(MayOfferPluginList(AppPluginPath(m.module).c_str(), l.flag), l.offered);
+            if (!l.offered) continue;
+            const auto list = reinterpret_cast<PluginListFunction>(TarnModuleSymbol(handle, l.function));
+            ASSERT_NE(list, nullptr);
             const std::string text = list();
             ASSERT_FALSE(text.empty());
             EXPECT_EQ(text.back(), '\n');  // a last name without its line feed would be ignored
@@ -61,5 +67,4 @@ TEST(ModuleLists, EachModuleOffersItsListsAndTheyNameRegisteredPlugins)
             }
         }
     }
-    for (auto handle = handles.rbegin(); handle != handles.rend(); ++handle) TarnCloseModule(*handle);
 }

@@ -1,4 +1,5 @@
 #include "PluginTestSupport.h"
+#include "modules/TestObjectNames.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST_F(DynamicPlugins, OnlyRegisteredNonSingletonPluginClassesAreCreated)
         EXPECT_TRUE(Errors().empty());
         // A new object every time, and published as soon as it is created.
         EXPECT_NE(GetPluginManager().CreateDynamicPlugin("DynPart"), part);
-        const Pointer<SharedObject> published = GetSharedObjects().GetObject("Dyn Part");
+        const Pointer<SharedObject> published = GetSharedObjects().GetObject(kDynPartName);
         EXPECT_EQ(InterfaceOf<BasePlugin>(published), part.Get());
     }
     GetSharedObjects().ClearPool();

@@ -106,6 +106,19 @@ TEST_F(PluginFolderLoading, LoadsTheModulesOfferingTheListsInOrderThenInitialise
 
     GetSharedObjects().ClearPool();
     GetPluginManager().UnloadAllPlugins();
+    // An empty folder is the current one; its modules are loaded by their bare names. A program
+    // that needs every list tries every file, so that a broken one is reported.
+    {
+        const ScopedCurrentFolder current(app / "Plugins");
+        ForgetRecorded();
+        EXPECT_EQ(LoadPluginFolder("", kEveryPluginList), 2);
+    }
+    EXPECT_NE(std::find(Prints().begin(), Prints().end(), "Loading plugin file Donor.so...\n"), Prints().end());
+    EXPECT_NE(std::find_if(Errors().begin(), Errors().end(),
+                           [](const std::string& error) { return error.starts_with("Broken.so is not a valid"); }),
+              Errors().end());
+    GetSharedObjects().ClearPool();
+    GetPluginManager().UnloadAllPlugins();
     fs::remove_all(app);
     EXPECT_EQ(LoadPluginFolder((app / "Plugins/").c_str(), kProjectorPluginList), 0);
 }

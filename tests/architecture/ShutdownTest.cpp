@@ -1,4 +1,5 @@
 #include "PluginTestSupport.h"
+#include "modules/TestObjectNames.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ TEST_F(Shutdown, RedirectorsSeeEveryListedClassAndEveryObjectGoesBeforeItsModule
                   "Hub found\n",
                   "Initialising static instance plugin ShutdownHub...\n",
               }));
-    EXPECT_FALSE(GetSharedInterface<RedirectInterfaces>("Shutdown Hub").IsNull());
+    EXPECT_FALSE(GetSharedInterface<RedirectInterfaces>(kShutdownHubName).IsNull());
 
     // Every call shows every class of the module lists again; the unlisted class never.
     const Lines redirected = {

@@ -19,6 +19,7 @@
 #include "RecordingDebugger.h"
 #include "ScratchPath.h"
 #include "TimeLine.h"
+#include "modules/TestObjectNames.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ class PlayerAndProject : public testing::Test {
 
 TEST_F(PlayerAndProject, SetFrameTellsEveryListenerOnceEvenForTheSameFrame)
 {
-    Pointer<SharedObject> counter = GetSharedObjects().GetObject("Frame Counter");
+    Pointer<SharedObject> counter = GetSharedObjects().GetObject(kFrameCounterName);
     ASSERT_TRUE(counter);
     const int before = std::stoi(Property(counter, "Calls"));
     m_player->SetFrame(5);

@@ -4,6 +4,7 @@
 
 #include "InkwellPlugins.h"
 #include "MenuTestSupport.h"
+#include "PluginFolder.h"
 #include "TimeLine.h"
 
 // The real menu manager of the authoring module puts the Text command where authors look for it,
@@ -12,9 +13,8 @@ TEST(InsertMenu, TextSitsInAnInsertMenuBeforeWindowAndInsertsAText)
 {
     auto* window = new SkeletonWindow;
     UseDefaultDebugger();
-    ASSERT_NO_FATAL_FAILURE(
-        LoadPluginModules({AppPluginPath("SolvaneCore.so"), AppPluginPath("Atelier.so"), AppPluginPath("Inkwell.so")},
-                          kAuthoringPluginList | kProjectorPluginList));
+    ASSERT_NO_FATAL_FAILURE(LoadPluginModules(
+        {AppPluginPath("SolvaneCore.so"), AppPluginPath("Atelier.so"), AppPluginPath("Inkwell.so")}, kEveryPluginList));
 
     EXPECT_EQ(Captions(window->menuBar()), "&File|&View|&Control|I&nsert|&Window|&About...");
     QMenu* insert = PopUp(window->menuBar(), "I&nsert");

@@ -2,6 +2,7 @@
 // plug-in at all.
 #include "PluginModule.h"
 #include "SharedObjects.h"
+#include "TestObjectNames.h"
 #include "TracedPlugins.h"
 
 class DynSingleton : public TracedSingleton {
@@ -9,7 +10,7 @@ class DynSingleton : public TracedSingleton {
 };
 class DynPart : public TracedPart, public virtual SharedObject {
     TARN_CLASS(DynPart)
-    String GetSharedObjectName() override { return "Dyn Part"; }
+    String GetSharedObjectName() override { return kDynPartName; }
 };
 class DynNotAPlugin : public TracedObject {
     TARN_CLASS(DynNotAPlugin)

@@ -3,11 +3,12 @@
 #include "PluginManager.h"
 #include "PluginModule.h"
 #include "SharedObjects.h"
+#include "TestObjectNames.h"
 #include "TracedPlugins.h"
 
 class ShutdownHub : public TracedSingleton, public virtual SharedObject, public virtual RedirectInterfaces {
     TARN_SINGLE_INSTANCE_CLASS(ShutdownHub)
-    String GetSharedObjectName() override { return "Shutdown Hub"; }
+    String GetSharedObjectName() override { return kShutdownHubName; }
     void Initialise() override
     {
         TracedSingleton::Initialise();
@@ -30,7 +31,7 @@ class ShutdownUser : public TracedSingleton {
     void Initialise() override
     {
         TracedSingleton::Initialise();
-        m_hub = GetSharedInterface<RedirectInterfaces>("Shutdown Hub");
+        m_hub = GetSharedInterface<RedirectInterfaces>(kShutdownHubName);
         Trace(m_hub ? "Hub found" : "Hub missing");
     }
     void Uninitialise() override

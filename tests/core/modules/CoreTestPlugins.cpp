@@ -14,6 +14,7 @@
 #include "PluginModule.h"
 #include "SharedObjects.h"
 #include "SolvaneCoreInterfaces.h"
+#include "TestObjectNames.h"
 #include "TimeLine.h"
 
 class PropertyHolderForTestThings : public virtual PropertyHolder {
@@ -186,7 +187,7 @@ class TestFrameCounter : public virtual StaticInstancePlugin,
     void Initialise() override {}
     void Uninitialise() override {}
     Array<String> GetDependencies() override { return Array<String>(); }
-    String GetSharedObjectName() override { return "Frame Counter"; }
+    String GetSharedObjectName() override { return kFrameCounterName; }
     void FrameChanged(int oldFrame, int newFrame) override
     {
         ++m_calls;
