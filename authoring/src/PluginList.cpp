@@ -8,6 +8,7 @@ SOLVANE_AUTHORING_PLUGIN_LIST(
     "ControlMenuHandler\n"
     "AtelierInterfaces\n"
     "FileMenuHandler\n"
+    "InsertMenuHandler\n"
     "ViewMenuHandler\n"
     "MenuManagerStdImpl\n"
     "AcceleratorManagerStdImpl\n")

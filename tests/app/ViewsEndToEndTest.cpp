@@ -1,7 +1,8 @@
 // The authoring program with every real plug-in, worked the way a user works it: a project of two
 // models opens, the four views come up from their shortcuts and each shows the stage from its
 // side, Enter plays, a click on a model runs its mouse-down script, Escape stops, Backspace
-// rewinds, Save As writes a copy, and the copy opened again after New shows the same stage.
+// rewinds, Save As writes a copy, and the copy opened again after New shows the same stage. A model
+// imported from the Insert menu is lit by a light inserted from it.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -25,7 +26,9 @@
 #include "MainFrame.h"
 #include "MenuManager.h"
 #include "Player.h"
+#include "PluginManager.h"
 #include "Project.h"
+#include "PropertyHolder.h"
 #include "SharedObjects.h"
 #include "SplashWnd.h"
 #include "TimeLine.h"
@@ -88,6 +91,16 @@ class Easel {
     {
         QOpenGLWidget* view = View(title);
         return view ? view->grabFramebuffer() : QImage();
+    }
+    // Chooses an item of a pop-up of the menu bar, as a click on it does.
+    void Choose(const char* popUpText, const char* itemText) const
+    {
+        for (QAction* popUp : Frame()->menuBar()->actions()) {
+            if (popUp->text() != popUpText) continue;
+            for (QAction* item : popUp->menu()->actions()) {
+                if (item->text() == itemText) item->trigger();
+            }
+        }
     }
     // Enabled and ticked, as the Control menu would show them now.
     std::pair<bool, bool> ItemState(const char* text) const
@@ -216,6 +229,85 @@ TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
         after.save(QString::fromStdString(OutputPath("views-Camera-again.png")));
         EXPECT_EQ(after, before);
     }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Sets a property through the instance's holders: the test reaches the core only at run time.
+void SetProperty(Instance* instance, const char* name, const char* value)
+{
+    Array<Pointer<PropertyHolder>>& holders = instance->GetPropertyHolders();
+    for (int i = 0; i < holders.GetSize(); ++i) holders[i]->SetPropertyValue(name, value);
+}
+
+// The pixels of a picture that show something in front of the black background.
+int LitPixels(const QImage& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() + c.green() + c.blue() > 60) ++count;
+        }
+    }
+    return count;
+}
+
+// A model imported through Insert > Cast Member and placed on the time line stays dark until
+// Insert > Light lights it; playing and rewinding, and saving and opening again, keep the picture.
+TEST(ViewsEndToEnd, AnImportedModelIsLitByAnInsertedLight)
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    ModalBoxCloser boxes;
+    QTemporaryDir folder;
+    const QString copy = folder.filePath("lit dwarf.slv");
+    Easel easel;
+    ASSERT_TRUE(easel.Start());
+    easel.Key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(easel.App().ShowCameraView());
+    {
+        const FileDialogAnswer answer("/usr/share/assimp/models/COB/dwarf.cob");
+        easel.Choose("I&nsert", "Cast Member");
+    }
+    const Pointer<CastList> castList = GetSharedInterface<CastList>("Cast List");
+    ASSERT_EQ(castList->GetCastMembers().GetSize(), 1);
+    EXPECT_STREQ(castList->GetCastMembers()[0]->GetShortName(), "dwarf");
+
+    // What dropping the member on the time line makes: a model instance, here made small enough
+    // for the camera to see it whole, stood up (the model's height is its z) and placed behind
+    // the spot where new lights stand.
+    const Pointer<Instance> dwarf = InterfaceOf<Instance>(GetPluginManager().CreateDynamicPlugin("Instance3D"));
+    dwarf->SetCastMember(castList->GetCastMembers()[0]);
+    dwarf->InitialiseProperties();
+    for (const char* scale : {"ScaleX", "ScaleY", "ScaleZ"}) SetProperty(dwarf, scale, "0.04");
+    const char* const placing[][2] = {{"RotationX", "-90"}, {"TranslateY", "-1.4"}, {"TranslateZ", "-2"}};
+    for (const auto& property : placing) SetProperty(dwarf, property[0], property[1]);
+    GetSharedInterface<TimeLine>("Time Line")->AddInstance(dwarf, 1, 1, 100);
+    const Pointer<Player> player = GetSharedInterface<Player>("Player");
+    player->SetFrame(1);
+    const QImage dark = easel.Picture("Camera");
+    easel.Choose("I&nsert", "Light");
+    const QImage lit = easel.Picture("Camera");
+    dark.save(QString::fromStdString(OutputPath("insert-dark.png")));
+    lit.save(QString::fromStdString(OutputPath("insert-lit.png")));
+    EXPECT_GT(LitPixels(lit), LitPixels(dark) + 1000);
+
+    easel.Key(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->GetCurrentFrame() > 5; }));
+    easel.Key(Qt::Key_Escape);
+    easel.Key(Qt::Key_Backspace);
+    EXPECT_EQ(easel.Picture("Camera"), lit);
+
+    {
+        const FileDialogAnswer answer(copy);
+        easel.Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    easel.Key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(LitPixels(easel.Picture("Camera")), 0);
+    {
+        const FileDialogAnswer answer(copy);
+        easel.Key(Qt::Key_O, Qt::ControlModifier);
+    }
+    EXPECT_EQ(easel.Picture("Camera"), lit);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

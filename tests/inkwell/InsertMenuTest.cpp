@@ -19,8 +19,9 @@ TEST(InsertMenu, TextSitsInAnInsertMenuBeforeWindowAndInsertsAText)
     EXPECT_EQ(Captions(window->menuBar()), "&File|&View|&Control|I&nsert|&Window|&About...");
     QMenu* insert = PopUp(window->menuBar(), "I&nsert");
     ASSERT_NE(insert, nullptr);
-    ASSERT_EQ(Captions(insert), "Text");
-    insert->actions()[0]->trigger();
+    // The authoring module's items come first: its handler is initialised before the text module's.
+    ASSERT_EQ(Captions(insert), "Cast Member|Frame Script|Light|Text");
+    insert->actions()[3]->trigger();
     ASSERT_EQ(window->m_commands.size(), 1u);
     {
         Pointer<MenuManager> menus = GetSharedInterface<MenuManager>(kMenuManagerName);
