@@ -260,11 +260,11 @@ void ImmediateModeBaseline(benchmark::State& state)
 BENCHMARK(EnginePlayback)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ImmediateModeBaseline)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The viewer's own report of its first frame of the demo, rendered offscreen.
+// The viewer's own report of its first frame of the demo, rendered offscreen (a line of its trace).
 void ReportFirstFrame()
 {
     const std::string command =
-        std::string(SOLVANE_APP_DIR "/SolvaneViewer --frames 1-1 --output /tmp/solvane-first-") +
+        std::string("TARN_TRACE=1 " SOLVANE_APP_DIR "/SolvaneViewer --frames 1-1 --output /tmp/solvane-first-") +
         std::to_string(getpid()) + " " SOLVANE_APP_DIR "/demo.slv 2>&1";
     FILE* viewer = popen(command.c_str(), "r");
     if (!viewer) return;

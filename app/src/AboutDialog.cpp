@@ -12,11 +12,11 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     QLabel* icon = new QLabel(this);
     icon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     layout->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
-    layout->addWidget(new QLabel("Solvane Version 1.0", this), 0, 1);
-    QLabel* credits = new QLabel(
-        "An authoring tool for interactive 3D multimedia.\n"
-        "Built with Qt, Mesa OpenGL, OpenAL Soft and FreeType.",
-        this);
+    layout->addWidget(new QLabel(QStringLiteral("Solvane Version " SOLVANE_VERSION), this), 0, 1);
+    QLabel* credits = new QLabel(QString::fromUtf8(kCopyright) +
+                                     "\nAn authoring tool for interactive 3D multimedia.\n"
+                                     "Built with Qt, Mesa OpenGL, OpenAL Soft and FreeType.",
+                                 this);
     credits->setTextFormat(Qt::PlainText);
     layout->addWidget(credits, 1, 1);
     QDialogButtonBox* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

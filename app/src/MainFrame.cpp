@@ -104,6 +104,8 @@ bool CMainFrame::Create()
     SplashWnd::ShowSplashScreen(this);
     m_pMdiArea = new QMdiArea(this);
     setCentralWidget(m_pMdiArea);
+    // Document windows arrive here; their own shortcuts are taken away as they are first shown.
+    m_pMdiArea->viewport()->installEventFilter(this);
     CreateSkeletonMenu();
     CreateStatusBar();
     setDockNestingEnabled(true);
@@ -155,6 +157,13 @@ void CMainFrame::CreateStatusBar()
     setStatusBar(bar);
     m_pMessagePane = new QLabel(PlatformPrompt(kIdIdleMessage), bar);
     bar->addWidget(m_pMessagePane, 1);
+    m_pFramePane = new QLabel(bar);
+    m_pFramePane->setAlignment(Qt::AlignCenter);
+    // Wide enough for five digits, so the pane does not jump while playing.
+    m_pFramePane->setMinimumWidth(m_pFramePane->fontMetrics().horizontalAdvance("Frame 00000") + 8);
+    bar->addPermanentWidget(m_pFramePane);
+    // The player starts at frame 1 and says so again on every change.
+    ShowFrameNumber(1);
     for (int i = 0; i < 3; ++i) {
         m_pIndicators[i] = new QLabel(kIndicatorNames[i], bar);
         m_pIndicators[i]->setAlignment(Qt::AlignCenter);
@@ -172,6 +181,16 @@ void CMainFrame::UpdateLockIndicators()
     for (int i = 0; i < 3; ++i) {
         if (m_pIndicators[i]) m_pIndicators[i]->setText(on[i] ? kIndicatorNames[i] : "");
     }
+}
+
+void CMainFrame::ShowFrameNumber(int frame)
+{
+    if (m_pFramePane) m_pFramePane->setText(QString("Frame %1").arg(frame));
+}
+
+QString CMainFrame::GetFrameText() const
+{
+    return m_pFramePane ? m_pFramePane->text() : QString();
 }
 
 void CMainFrame::SetMessageText(const QString& text)
@@ -227,6 +246,19 @@ bool CMainFrame::event(QEvent* event)
         return true;
     }
     return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // Keys belong to the accelerator tables, whose entries the menus show: the built-in shortcuts
+    // of a document window's system menu (Ctrl+W closes, Ctrl+F4 too) would take them first.
+    if (event->type() == QEvent::ChildPolished && m_pMdiArea && watched == m_pMdiArea->viewport()) {
+        if (auto* child = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child())) {
+            for (QAction* action : child->findChildren<QAction*>()) action->setShortcuts({});
+            for (QAction* action : child->actions()) action->setShortcuts({});
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::OnCommand(int commandId)

@@ -47,10 +47,14 @@ class CMainFrame : public QMainWindow {
     // Routes the state queries of a pop-up of the menu bar (once per pop-up).
     void WatchMenu(QMenu* menu);
     void UpdateLockIndicators();
+    // Shows "Frame n" in the frame pane; every change of the player's frame calls it by name.
+    Q_INVOKABLE void ShowFrameNumber(int frame);
+    QString GetFrameText() const;
     QMdiArea* GetMdiArea() const { return m_pMdiArea; }
 
   protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
   private:
@@ -65,6 +69,7 @@ class CMainFrame : public QMainWindow {
 
     QMdiArea* m_pMdiArea = nullptr;
     QLabel* m_pMessagePane = nullptr;
+    QLabel* m_pFramePane = nullptr;
     QLabel* m_pIndicators[3] = {};
     int m_nIDLastMessage = 0;
 };

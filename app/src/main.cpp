@@ -42,7 +42,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (early.action == CommandLine::kVersion) {
-        std::puts("EaselTool (Solvane) 1.0");
+        std::printf("EaselTool (Solvane) %s\n", SOLVANE_VERSION);
         return 0;
     }
 

@@ -66,3 +66,7 @@ class TARN_EXPORT PluginManager {
 };
 
 TARN_EXPORT PluginManager& GetPluginManager();
+
+// Whether the module file at `path` is loaded in this process and itself defines one of the lists
+// `listFlags` asks for; a list it only reaches through a module it links against does not count.
+TARN_EXPORT bool IsLoadedPluginModule(const String& path, int listFlags);

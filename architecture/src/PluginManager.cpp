@@ -58,6 +58,18 @@ PluginListFunction FindOwnListFunction(void* hModule, const char* name)
 
 }  // namespace
 
+bool IsLoadedPluginModule(const String& path, int listFlags)
+{
+    // RTLD_NOLOAD finds a module only if it is already loaded, and loads nothing otherwise.
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!module) return false;
+    const bool offers =
+        ((listFlags & kAuthoringPluginList) && FindOwnListFunction(module, kAuthoringPluginListFunction)) ||
+        ((listFlags & kProjectorPluginList) && FindOwnListFunction(module, kProjectorPluginListFunction));
+    dlclose(module);
+    return offers;
+}
+
 PluginManager& GetPluginManager()
 {
     static PluginManager manager;

@@ -20,6 +20,16 @@ inline QMainWindow* GetMainWindow()
     return nullptr;
 }
 
+// The main window's invokable method that shows the player's current frame in its own pane of the
+// status bar, and the call every frame change makes (queued when it comes from another thread).
+inline constexpr const char* kShowFrameNumberMethod = "ShowFrameNumber";
+
+inline void ShowFrameNumber(int frame)
+{
+    if (QMainWindow* window = GetMainWindow())
+        QMetaObject::invokeMethod(window, kShowFrameNumberMethod, Q_ARG(int, frame));
+}
+
 // A command message: what a menu item or a shortcut sends to the main window, with its id.
 class CommandEvent : public QEvent {
   public:

@@ -1,10 +1,16 @@
 #include "AtelierDialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 
 #include "AtelierWindow.h"
+#include "Project.h"
+#include "SharedObjects.h"
 
 QString QtFileFilter(const char* filter)
 {
@@ -24,6 +30,24 @@ QString QtFileFilter(const char* filter)
 
 namespace {
 
+constexpr const char* kLastFolderKey = "FileDialogs/LastFolder";
+
+// The program works inside its plug-in folder; a dialog opens where the author's files are: the
+// current project's folder, else the folder last chosen in any dialog, else the home folder.
+QString StartFolder()
+{
+    if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) {
+        const String path = project->GetProjectPath();
+        if (!path.IsEmpty()) {
+            const QFileInfo file(QFile::decodeName(path.c_str()));
+            if (file.dir().exists()) return file.absolutePath();
+        }
+    }
+    const QString last = QSettings(kSettingsOrganisation, kSettingsApplication).value(kLastFolderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+    return QDir::homePath();
+}
+
 QString AskFileName(QFileDialog::AcceptMode mode, const char* filter, const char* defaultExtension)
 {
     QFileDialog dialog(GetMainWindow());
@@ -31,8 +55,11 @@ QString AskFileName(QFileDialog::AcceptMode mode, const char* filter, const char
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilter(QtFileFilter(filter));
     if (defaultExtension && *defaultExtension) dialog.setDefaultSuffix(defaultExtension);
+    dialog.setDirectory(StartFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
+    const QString chosen = dialog.selectedFiles().first();
+    QSettings(kSettingsOrganisation, kSettingsApplication).setValue(kLastFolderKey, QFileInfo(chosen).absolutePath());
+    return chosen;
 }
 
 }  // namespace

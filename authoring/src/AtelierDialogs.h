@@ -11,8 +11,14 @@
 // line, the patterns in parentheses; "*.*" becomes "*", which is what it means to the user.
 TARN_EXPORT QString QtFileFilter(const char* filter);
 
+// Where the program keeps its settings (QSettings), among them the folder the file dialogs last
+// opened a file in.
+inline constexpr const char* kSettingsOrganisation = "Solvane";
+inline constexpr const char* kSettingsApplication = "EaselTool";
+
 // The chosen path, or empty when the user cancelled. `defaultExtension` is added to a name typed
-// without one; the save dialog asks before replacing an existing file.
+// without one; the save dialog asks before replacing an existing file. The dialog opens in the
+// current project's folder, else in the folder last chosen, else in the home folder.
 TARN_EXPORT QString AskOpenFileName(const char* filter, const char* defaultExtension);
 TARN_EXPORT QString AskSaveFileName(const char* filter, const char* defaultExtension);
 

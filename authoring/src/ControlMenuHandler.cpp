@@ -5,6 +5,7 @@
 #include "MenuRegistration.h"
 #include "Player.h"
 #include "SharedObjects.h"
+#include "TestRun.h"
 #include "TimeLine.h"
 #include "VirtualKeys.h"
 
@@ -59,7 +60,8 @@ void ControlMenuHandler::UpdateMenuItem(int itemId, Pointer<MenuItemState> state
             state->SetCheck(running);
             break;
         case kStop:
-            state->Enable(running);
+            // A run that a failing script paused can still be ended, back to the authored state.
+            state->Enable(running || IsTestRunUnderWay());
             state->SetCheck(!running);
             break;
         case kRewind:
@@ -71,24 +73,35 @@ void ControlMenuHandler::UpdateMenuItem(int itemId, Pointer<MenuItemState> state
     }
 }
 
+void ControlMenuHandler::Uninitialise()
+{
+    DiscardTestRun();
+}
+
 void ControlMenuHandler::OnMenuItem(int itemId)
 {
     const Pointer<PlayerTimer> timer = GetTimer();
     switch (itemId) {
         case kPlay:
+            if (!timer || timer->IsRunning()) break;
+            // The authored state is kept before anything changes, tidying of the tracks included.
+            BeginTestRun();
             if (const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName))
                 timeLine->RemoveEmptyTracks();
-            if (timer) timer->Start();
+            timer->Start();
             break;
         case kStop:
-            if (timer) timer->Stop();
+            EndTestRun();
             break;
         case kRewind: {
-            // Rewinding while playing plays on from frame 1.
+            // Rewinding while playing plays on from frame 1, with the project as authored.
             const bool wasRunning = timer && timer->IsRunning();
-            if (wasRunning) timer->Stop();
+            EndTestRun();
             if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName)) player->SetFrame(1);
-            if (wasRunning) timer->Start();
+            if (wasRunning) {
+                BeginTestRun();
+                timer->Start();
+            }
             break;
         }
         default:

@@ -11,7 +11,7 @@ class TARN_EXPORT ControlMenuHandler : public virtual StaticInstancePlugin, publ
     enum Item { kPlay = 1, kStop = 2, kRewind = 3 };
 
     void Initialise() override;
-    void Uninitialise() override {}
+    void Uninitialise() override;
     Array<String> GetDependencies() override;
     void UpdateMenuItem(int itemId, Pointer<MenuItemState> state) override;
     void OnMenuItem(int itemId) override;

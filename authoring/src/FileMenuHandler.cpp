@@ -10,6 +10,8 @@
 #include "Player.h"
 #include "Project.h"
 #include "SharedObjects.h"
+#include "TestRun.h"
+#include "ViewerGeneration.h"
 #include "VirtualKeys.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(FileMenuHandler, MenuHandler, FileMenuHandler, StaticInstancePlugin, BasePlugin)
@@ -34,10 +36,10 @@ const MenuItemSpec kItems[] = {
     {-1, kFileMenu, "", false, true, "", 0, 0},
 };
 
+// What is saved, replaced or generated from is the project as authored, never a test run's.
 void StopPlayback()
 {
-    const Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>(kPlayerTimerName);
-    if (timer && timer->IsRunning()) timer->Stop();
+    EndTestRun();
 }
 
 void RewindPlayer()
@@ -82,8 +84,7 @@ void FileMenuHandler::OnMenuItem(int itemId)
             SaveProjectAs();
             break;
         case kGenerateExe:
-            StopPlayback();
-            ShowNotAvailable("Generate EXE", "Generating a standalone viewer is not available yet in this version.");
+            GenerateExe();
             break;
         default:
             break;
@@ -110,31 +111,43 @@ void FileMenuHandler::OpenProject()
     RewindPlayer();
 }
 
-void FileMenuHandler::SaveProject()
+bool FileMenuHandler::SaveProject()
+{
+    StopPlayback();
+    const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
+    if (!project) return false;
+    const String path = project->GetProjectPath();
+    if (path.IsEmpty()) return SaveProjectAs();
+    bool saved = false;
+    {
+        const WaitCursor wait;
+        saved = project->SaveProject(Pointer<QVFile>(), path);
+    }
+    UpdateAllMDIChildWindows();
+    return saved;
+}
+
+bool FileMenuHandler::SaveProjectAs()
+{
+    StopPlayback();
+    const QString path = AskSaveFileName(kProjectFilter, kProjectExtension);
+    if (path.isEmpty()) return false;
+    bool saved = false;
+    if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) {
+        const WaitCursor wait;
+        saved = project->SaveProject(Pointer<QVFile>(), FileNameOf(path));
+    }
+    UpdateAllMDIChildWindows();
+    return saved;
+}
+
+void FileMenuHandler::GenerateExe()
 {
     StopPlayback();
     const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
     if (!project) return;
-    const String path = project->GetProjectPath();
-    if (path.IsEmpty()) {
-        SaveProjectAs();
-        return;
-    }
-    {
-        const WaitCursor wait;
-        project->SaveProject(Pointer<QVFile>(), path);
-    }
-    UpdateAllMDIChildWindows();
-}
-
-void FileMenuHandler::SaveProjectAs()
-{
-    StopPlayback();
-    const QString path = AskSaveFileName(kProjectFilter, kProjectExtension);
-    if (path.isEmpty()) return;
-    if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) {
-        const WaitCursor wait;
-        project->SaveProject(Pointer<QVFile>(), FileNameOf(path));
-    }
-    UpdateAllMDIChildWindows();
+    // A viewer is made from the project as saved: one that could not be saved (the project has
+    // said why) or that has no file yet (the user cancelled) makes none.
+    if (!SaveProject() || project->GetProjectPath().IsEmpty()) return;
+    GenerateViewer(project->GetProjectPath().c_str());
 }

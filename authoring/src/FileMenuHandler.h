@@ -1,5 +1,6 @@
-// FileMenuHandler: New, Open, Save and Save As of the shared "Project", and Generate EXE. Every
-// command stops playback first; New and Open leave the player on frame 1.
+// FileMenuHandler: New, Open, Save and Save As of the shared "Project", and Generate EXE, which
+// saves the project and makes a standalone viewer program of it. Every command stops playback
+// first; New and Open leave the player on frame 1.
 #pragma once
 
 #include "MenuManager.h"
@@ -20,6 +21,8 @@ class TARN_EXPORT FileMenuHandler : public virtual StaticInstancePlugin, public 
   private:
     void NewProject();
     void OpenProject();
-    void SaveProject();
-    void SaveProjectAs();
+    // Whether the project was saved; false also when the user cancelled.
+    bool SaveProject();
+    bool SaveProjectAs();
+    void GenerateExe();
 };

@@ -143,7 +143,7 @@ void InsertMenuHandler::InsertCastMember()
 
 bool InsertMenuHandler::ImportCastMember(const QString& path)
 {
-    const Pointer<CastList> castList = GetSharedInterface<CastList>("Cast List");
+    const Pointer<CastList> castList = GetSharedInterface<CastList>(kCastListName);
     if (!castList) return false;
     const QString reason = UnreadableReason(path);
     if (!reason.isEmpty()) {
@@ -204,8 +204,8 @@ bool InsertMenuHandler::AddFrameScript(int frame)
 {
     // Frames are numbered from 1; the dialog accepts nothing less.
     if (frame < 1) return false;
-    const Pointer<Player> player = GetSharedInterface<Player>("Player");
-    const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
+    const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
+    const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
     const Pointer<Instance> script = InterfaceOf<Instance>(GetPluginManager().CreateDynamicPlugin("FrameScript"));
     const Pointer<CastMember> dummy = InterfaceOf<CastMember>(GetPluginManager().CreateDynamicPlugin("DummyCM"));
     if (!player || !timeLine || !script || !dummy) {
@@ -228,8 +228,8 @@ bool InsertMenuHandler::AddFrameScript(int frame)
 
 bool InsertMenuHandler::AddLight()
 {
-    const Pointer<Player> player = GetSharedInterface<Player>("Player");
-    const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>("Time Line");
+    const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
+    const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
     const Pointer<Instance> light = InterfaceOf<Instance>(GetPluginManager().CreateDynamicPlugin("Light"));
     const Pointer<CastMember> member = InterfaceOf<CastMember>(GetPluginManager().CreateDynamicPlugin("LightCM"));
     if (!player || !timeLine || !light || !member) {

@@ -1,5 +1,6 @@
-// MDIChildUpdater: repaints every document window whenever the player's frame changes. It keeps
-// no state, so the player may use a new object for every change.
+// MDIChildUpdater: repaints every document window and shows the new frame number in the main
+// window's status bar whenever the player's frame changes. It keeps no state, so the player may
+// use a new object for every change.
 #pragma once
 
 #include "PluginInterfaces.h"

@@ -91,38 +91,15 @@ void OGLFrame::UpdateView()
     if (m_pView) m_pView->repaint();
 }
 
-bool OGLFrame::ViewFillsClient() const
-{
-    return m_pView && m_pView->GetClass()->GetName() == "CameraView";
-}
-
-QRect OGLFrame::LayoutView(bool fillsClient, int cx, int cy)
-{
-    if (fillsClient) return QRect(0, 0, cx, cy);
-    int width = 0;
-    int height = 0;
-    if (cx / 4 > cy / 3) {
-        height = cy - kViewMargin;
-        width = (cy - kViewMargin) * 4 / 3;
-    } else {
-        width = cx - kViewMargin;
-        height = (cx - kViewMargin) * 3 / 4;
-    }
-    // A frame smaller than its margin shows no view rather than one of negative size.
-    width = width > 0 ? width : 0;
-    height = height > 0 ? height : 0;
-    return QRect((cx - width) / 2, (cy - height) / 2, width, height);
-}
-
 void OGLFrame::OnSize(int cx, int cy)
 {
-    if (m_pView) m_pView->setGeometry(LayoutView(ViewFillsClient(), cx, cy));
+    if (m_pView) m_pView->setGeometry(0, 0, cx, cy);
 }
 
 void OGLFrame::OnPaint(QPainter& painter)
 {
     const QRect client = m_pClient->rect();
-    painter.fillRect(client, ViewFillsClient() ? QColor(Qt::black) : m_pClient->palette().color(QPalette::Window));
+    painter.fillRect(client, m_pView ? QColor(Qt::black) : m_pClient->palette().color(QPalette::Window));
     if (!m_pView) {
         painter.setPen(m_pClient->palette().color(QPalette::WindowText));
         painter.drawText(client, Qt::AlignCenter | Qt::TextSingleLine, kUnavailableText);

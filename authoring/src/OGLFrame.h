@@ -1,5 +1,5 @@
-// OGLFrame: the document window that hosts one OpenGL view. The camera view fills it; the
-// orthographic views keep a 4:3 picture inside a margin, so that their scale stays square.
+// OGLFrame: the document window that hosts one OpenGL view, which fills it. The orthographic views
+// project a fixed number of units per pixel, so their scale stays square at any shape of window.
 #pragma once
 
 #include <QMdiSubWindow>
@@ -12,8 +12,9 @@ class QPainter;
 class TARN_EXPORT OGLFrame : public QMdiSubWindow, public virtual MDIChildWnd {
     TARN_CLASS(OGLFrame)
   public:
-    // The margin around a view that keeps its aspect ratio, in pixels.
-    static constexpr int kViewMargin = 20;
+    // The size a view window opens at, and what cascading gives it back.
+    static constexpr int kInitialWidth = 480;
+    static constexpr int kInitialHeight = 400;
     static constexpr const char* kUnavailableText = "OpenGL services unavailable";
 
     // `ownerSlot`, when given, is the creator's variable that points at this frame: the frame sets
@@ -33,14 +34,11 @@ class TARN_EXPORT OGLFrame : public QMdiSubWindow, public virtual MDIChildWnd {
     // A creator that goes before its window lets the window know.
     void SetOwnerSlot(OGLFrame** ownerSlot) { m_ppOwnerSlot = ownerSlot; }
 
-    // Where a view goes in a client area of cx by cy: all of it when the view fills its frame,
-    // else the largest 4:3 rectangle inside the margin, centred.
-    static QRect LayoutView(bool fillsClient, int cx, int cy);
+    QSize sizeHint() const override { return QSize(kInitialWidth, kInitialHeight); }
     void OnSize(int cx, int cy);
     void OnPaint(QPainter& painter);
 
   private:
-    bool ViewFillsClient() const;
     void DestroyView();
 
     OGLFrame** m_ppOwnerSlot;

@@ -50,10 +50,6 @@ const SceneViewKind kSceneViews[] = {
     {"Side", "SideView"},
 };
 
-// The size a new view window starts with.
-constexpr int kInitialWidth = 480;
-constexpr int kInitialHeight = 400;
-
 }  // namespace
 
 ViewMenuHandler::~ViewMenuHandler()
@@ -120,7 +116,7 @@ void ViewMenuHandler::ShowSceneView(int itemId)
         slot = frame;
         area->addSubWindow(frame);
         frame->setWindowTitle(kind.title);
-        frame->resize(kInitialWidth, kInitialHeight);
+        frame->resize(frame->sizeHint());
         frame->SetOGLWndClass(kind.viewClass);
         frame->showNormal();
     }

@@ -1,8 +1,10 @@
 // TimeLineStdImpl: the project's one time line, shared as "Time Line". It passes every frame
-// change to its instances and owns the element "@@TIME_LINE@".
+// change to its instances and owns the element "@@TIME_LINE@", whose record it also reads and writes
+// on any stream as a Persistent (the authoring program keeps the authored state that way).
 #pragma once
 
 #include "CastMember.h"
+#include "Persistent.h"
 #include "PluginInterfaces.h"
 #include "SharedObjects.h"
 #include "TimeLine.h"
@@ -11,7 +13,8 @@ class TARN_EXPORT TimeLineStdImpl : public virtual StaticInstancePlugin,
                                     public virtual SharedObject,
                                     public virtual TimeLine,
                                     public virtual NotifyFrameChange,
-                                    public virtual OwnsFile {
+                                    public virtual OwnsFile,
+                                    public virtual Persistent {
     TARN_SINGLE_INSTANCE_CLASS(TimeLineStdImpl)
   public:
     using Track = Array<Pointer<Instance>>;
@@ -37,6 +40,11 @@ class TARN_EXPORT TimeLineStdImpl : public virtual StaticInstancePlugin,
                        const String& projectPath) override;
     void ResetContents() override;
     Array<String> GetLoadDependencies() override;
+
+    // The record of the element: replaces the tracks with the ones read (throws Exception* on a
+    // damaged record, leaving what was read so far), or writes every track.
+    void LoadFromFile(Pointer<QVFile> file) override;
+    void WriteToFile(Pointer<QVFile> file) override;
 
     int GetTrackCount() const { return m_tracks.GetSize(); }
 

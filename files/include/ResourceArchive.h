@@ -11,6 +11,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "ModuleResources.h"
@@ -41,6 +44,29 @@ TARN_EXPORT bool DecodeResourceArchive(const unsigned char* data, size_t size, s
 // Appends `archive` and its trailer to the existing file `programPath`; false when the file could
 // not be written completely.
 TARN_EXPORT bool AppendResourceArchive(const String& programPath, const std::vector<unsigned char>& archive);
+
+// Streaming forms, for the tools of viewer generation: a project of any size passes through them
+// in blocks and is never held in memory.
+
+// A resource whose bytes stay in a file until the archive is written.
+struct ArchiveFileResource {
+    String name;
+    String type;
+    String path;
+};
+// Writes the archive of `resources` to `out`, copying each file's bytes in blocks. False, with a
+// message in `error` that names the file, when a name is unusable, a file cannot be read, or the
+// archive would not fit the 32-bit fields.
+TARN_EXPORT bool WriteResourceArchive(const std::vector<ArchiveFileResource>& resources, FILE* out, std::string& error);
+// Whether `in`, from its current position to its end, holds one complete, well-formed archive;
+// `size` is then its length. Only names and lengths are read: the bytes are skipped.
+TARN_EXPORT bool CheckResourceArchive(FILE* in, uint64_t& size);
+
+// Writes a generated program to `out`: the bytes of `program`, then the archive read from
+// `archive`, then the trailer. False, with a message in `error`, when the program already carries
+// an archive, the archive is not a well-formed one, a read or write fails, or the whole would not
+// fit the trailer's 32-bit fields.
+TARN_EXPORT bool WriteProgramWithArchive(FILE* program, FILE* archive, FILE* out, std::string& error);
 
 enum class AppendedArchive {
     kNone,     // the file ends without a trailer: a plain program

@@ -1,5 +1,8 @@
 #include "ResourceArchive.h"
 
+#include <sys/stat.h>
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -91,6 +94,50 @@ class ArchiveReader {
     size_t m_left;
 };
 
+// The trailer of an archive at `offset` of `size` bytes; false when the fields cannot hold them.
+bool TrailerBytes(uint64_t offset, uint64_t size, std::vector<unsigned char>& trailer)
+{
+    if (offset + size + kTrailerSize > static_cast<uint64_t>(std::numeric_limits<uint32_t>::max())) return false;
+    trailer.clear();
+    Put32(trailer, static_cast<uint32_t>(offset));
+    Put32(trailer, static_cast<uint32_t>(size));
+    trailer.insert(trailer.end(), kTrailerMagic, kTrailerMagic + 8);
+    return true;
+}
+
+bool WriteAll(FILE* out, const std::vector<unsigned char>& bytes)
+{
+    return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+}
+
+// Copies exactly `size` bytes from `in` to `out` in blocks; false when either side falls short.
+bool CopyBytes(FILE* in, FILE* out, uint64_t size)
+{
+    std::vector<unsigned char> block(1 << 16);
+    while (size > 0) {
+        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(size, block.size()));
+        if (std::fread(block.data(), 1, wanted, in) != wanted) return false;
+        if (std::fwrite(block.data(), 1, wanted, out) != wanted) return false;
+        size -= wanted;
+    }
+    return true;
+}
+
+// Reads one name field of an archive file, as ArchiveReader::Name does in memory.
+bool ReadName(FILE* in, uint64_t& left, String& name)
+{
+    unsigned char field[2];
+    if (left < 2 || std::fread(field, 1, 2, in) != 2) return false;
+    left -= 2;
+    const uint16_t length = LoadLE16(field);
+    if (length == 0 || length > kMaxArchiveNameLength || length > left) return false;
+    char text[kMaxArchiveNameLength + 1] = {};
+    if (std::fread(text, 1, length, in) != length || std::memchr(text, 0, length)) return false;
+    left -= length;
+    name = String(text);
+    return UsableName(name);
+}
+
 bool ReadAt(FILE* file, long offset, unsigned char* buffer, size_t size)
 {
     return std::fseek(file, offset, SEEK_SET) == 0 && std::fread(buffer, 1, size, file) == size;
@@ -169,16 +216,121 @@ bool AppendResourceArchive(const String& programPath, const std::vector<unsigned
     FileHandle file(std::fopen(programPath.c_str(), "r+b"));
     if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return false;
     const long offset = std::ftell(file.get());
-    if (offset < 0 || static_cast<uint64_t>(offset) + archive.size() + kTrailerSize >
-                          static_cast<uint64_t>(std::numeric_limits<uint32_t>::max()))
-        return false;
     std::vector<unsigned char> trailer;
-    Put32(trailer, static_cast<uint32_t>(offset));
-    Put32(trailer, static_cast<uint32_t>(archive.size()));
-    trailer.insert(trailer.end(), kTrailerMagic, kTrailerMagic + 8);
-    const bool written = std::fwrite(archive.data(), 1, archive.size(), file.get()) == archive.size() &&
-                         std::fwrite(trailer.data(), 1, trailer.size(), file.get()) == trailer.size();
+    if (offset < 0 || !TrailerBytes(static_cast<uint64_t>(offset), archive.size(), trailer)) return false;
+    const bool written = WriteAll(file.get(), archive) && WriteAll(file.get(), trailer);
     return std::fclose(file.release()) == 0 && written;
+}
+
+bool WriteResourceArchive(const std::vector<ArchiveFileResource>& resources, FILE* out, std::string& error)
+{
+    // Every file is measured first, so that nothing is written for an archive that cannot be whole.
+    std::vector<FileHandle> files;
+    std::vector<uint64_t> sizes;
+    uint64_t total = kArchiveHeaderSize;
+    for (const ArchiveFileResource& resource : resources) {
+        if (!UsableName(resource.name) || !UsableName(resource.type)) {
+            error = std::string("unusable resource name or type for ") + resource.path.c_str();
+            return false;
+        }
+        FileHandle file(std::fopen(resource.path.c_str(), "rb"));
+        struct stat status {};
+        if (!file || fstat(fileno(file.get()), &status) != 0) {
+            error = std::string("cannot open ") + resource.path.c_str() + ": " + std::strerror(errno);
+            return false;
+        }
+        if (!S_ISREG(status.st_mode)) {
+            error = std::string("cannot read ") + resource.path.c_str() + ": not a regular file";
+            return false;
+        }
+        sizes.push_back(static_cast<uint64_t>(status.st_size));
+        total += 8 + resource.name.Length() + resource.type.Length() + sizes.back();
+        files.push_back(std::move(file));
+    }
+    if (total > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+        error = "the resources are too large for one archive (2 GiB at most)";
+        return false;
+    }
+    std::vector<unsigned char> header(kArchiveMagic, kArchiveMagic + 8);
+    Put32(header, static_cast<uint32_t>(resources.size()));
+    if (!WriteAll(out, header)) {
+        error = std::string("cannot write the archive: ") + std::strerror(errno);
+        return false;
+    }
+    for (size_t i = 0; i < resources.size(); ++i) {
+        std::vector<unsigned char> record;
+        PutText(record, resources[i].name);
+        PutText(record, resources[i].type);
+        Put32(record, static_cast<uint32_t>(sizes[i]));
+        if (!WriteAll(out, record) || !CopyBytes(files[i].get(), out, sizes[i])) {
+            error = std::string("cannot copy ") + resources[i].path.c_str() + " into the archive: " +
+                    (std::ferror(files[i].get()) || std::feof(files[i].get()) ? "the file changed while it was read"
+                                                                              : std::strerror(errno));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckResourceArchive(FILE* in, uint64_t& size)
+{
+    const off_t start = ftello(in);
+    if (start < 0 || fseeko(in, 0, SEEK_END) != 0) return false;
+    const off_t end = ftello(in);
+    if (end < start || fseeko(in, start, SEEK_SET) != 0) return false;
+    uint64_t left = static_cast<uint64_t>(end - start);
+    size = left;
+    unsigned char header[kArchiveHeaderSize];
+    if (left < kArchiveHeaderSize || std::fread(header, 1, kArchiveHeaderSize, in) != kArchiveHeaderSize ||
+        std::memcmp(header, kArchiveMagic, 8) != 0)
+        return false;
+    left -= kArchiveHeaderSize;
+    const uint32_t count = LoadLE32(header + 8);
+    if (count > left / kMinRecordSize) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        String name, type;
+        unsigned char field[4];
+        if (!ReadName(in, left, name) || !ReadName(in, left, type) || left < 4 || std::fread(field, 1, 4, in) != 4)
+            return false;
+        left -= 4;
+        const uint32_t length = LoadLE32(field);
+        if (length > left || fseeko(in, length, SEEK_CUR) != 0) return false;
+        left -= length;
+    }
+    return left == 0 && fseeko(in, start, SEEK_SET) == 0;
+}
+
+bool WriteProgramWithArchive(FILE* program, FILE* archive, FILE* out, std::string& error)
+{
+    struct stat status {};
+    if (fstat(fileno(program), &status) != 0 || !S_ISREG(status.st_mode)) {
+        error = "the program is not a regular file";
+        return false;
+    }
+    const uint64_t programSize = static_cast<uint64_t>(status.st_size);
+    unsigned char tail[kTrailerSize];
+    if (programSize >= kTrailerSize &&
+        (fseeko(program, static_cast<off_t>(programSize - kTrailerSize), SEEK_SET) != 0 ||
+         std::fread(tail, 1, kTrailerSize, program) != kTrailerSize || std::memcmp(tail + 8, kTrailerMagic, 8) == 0)) {
+        error = "the program already carries resources (give the prebuilt viewer)";
+        return false;
+    }
+    uint64_t archiveSize = 0;
+    if (!CheckResourceArchive(archive, archiveSize)) {
+        error = "the resources are not a well-formed resource archive";
+        return false;
+    }
+    std::vector<unsigned char> trailer;
+    if (!TrailerBytes(programSize, archiveSize, trailer)) {
+        error = "the program and its resources are too large (4 GiB at most)";
+        return false;
+    }
+    if (fseeko(program, 0, SEEK_SET) != 0 || !CopyBytes(program, out, programSize) ||
+        !CopyBytes(archive, out, archiveSize) || !WriteAll(out, trailer)) {
+        error = std::string("cannot write the program: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 AppendedArchive ReadAppendedArchive(const String& programPath, std::vector<ArchiveResource>& resources)

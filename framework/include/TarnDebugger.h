@@ -1,6 +1,7 @@
 // The debugger: every module reports progress through Print and errors the user must see through
-// ErrorOut. DefaultDebugger writes both to standard error; a UI program may also route ErrorOut to
-// a real modal box through SetModalNotice.
+// ErrorOut. DefaultDebugger writes Print to the debug channel (standard error only when TARN_TRACE=1
+// is set) and ErrorOut to standard error always; a UI program may also route ErrorOut to a real
+// modal box through SetModalNotice.
 #pragma once
 
 #include "TarnClass.h"

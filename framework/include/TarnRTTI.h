@@ -46,6 +46,6 @@ class TARN_EXPORT RTTIClass {
     ImplementsFunction m_implements;
 };
 
-// Writes one line to the platform's debug output channel (standard error). The registration trace
-// goes here when TARN_TRACE=1 is set in the environment.
+// Writes one line to the platform's debug output channel: standard error when TARN_TRACE=1 is set
+// in the environment, nowhere otherwise. The registration trace and every Print go here.
 TARN_EXPORT void DebugOutput(const char* text);

@@ -1,4 +1,5 @@
 #include <cstdarg>
+#include <cstdio>
 
 #include "TarnDebugger.h"
 #include "TarnFormat.h"
@@ -24,9 +25,11 @@ void DefaultDebugger::ErrorOut(const char* format, ...)
     va_start(args, format);
     const String text = FormatV(format, args);
     va_end(args);
-    // Standard error always carries the error, so it is seen even where no notice can be shown.
-    DebugOutput(Format("%s: %s", kErrorTitle, text.c_str()));
-    if (text.Length() == 0 || text[text.Length() - 1] != '\n') DebugOutput("\n");
+    // Standard error always carries the error, so it is seen even where no notice can be shown and
+    // whether or not the debug channel is listened to.
+    std::fprintf(stderr, "%s: %s", kErrorTitle, text.c_str());
+    if (text.Length() == 0 || text[text.Length() - 1] != '\n') std::fputc('\n', stderr);
+    std::fflush(stderr);
     if (g_modalNotice) g_modalNotice(kErrorTitle, text);
 }
 

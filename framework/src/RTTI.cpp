@@ -12,9 +12,10 @@ namespace {
 // any module's records are constructed.
 RTTIClass* g_registryRoot = nullptr;
 
-// The trace is for developers watching a module load; like a debug channel nobody listens to by
-// default, it stays quiet unless TARN_TRACE is set to something other than "0".
-bool RegistryTraceEnabled()
+// The debug channel is for developers watching the program work (modules loading, windows being
+// made); like a debug channel nobody listens to by default, it stays quiet unless TARN_TRACE is set
+// to something other than "0". Errors do not go through it.
+bool TraceEnabled()
 {
     const char* setting = std::getenv("TARN_TRACE");
     return setting && *setting && std::strcmp(setting, "0") != 0;
@@ -24,6 +25,7 @@ bool RegistryTraceEnabled()
 
 void DebugOutput(const char* text)
 {
+    if (!TraceEnabled()) return;
     std::fputs(text, stderr);
     std::fflush(stderr);
 }
@@ -32,7 +34,7 @@ RTTIClass::RTTIClass(String name, CreateFunction create, ImplementsFunction impl
     : m_pNext(g_registryRoot), m_name(name), m_create(create), m_implements(implements)
 {
     g_registryRoot = this;
-    if (!RegistryTraceEnabled()) return;
+    if (!TraceEnabled()) return;
     if (m_pNext) {
         DebugOutput(Format("RTTI constructed: '%s', Next: '%s'\n", m_name.c_str(), m_pNext->m_name.c_str()));
     } else {
@@ -52,7 +54,7 @@ RTTIClass::~RTTIClass()
             }
         }
     }
-    if (RegistryTraceEnabled()) DebugOutput(Format("* RTTI destructed: '%s'\n", m_name.c_str()));
+    DebugOutput(Format("* RTTI destructed: '%s'\n", m_name.c_str()));
 }
 
 const RTTIClass* RTTIClass::FindClass(String name)

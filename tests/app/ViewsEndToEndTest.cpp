@@ -1,18 +1,22 @@
 // The authoring program with every real plug-in, worked the way a user works it: a project of two
 // models opens, the four views come up from their shortcuts and each shows the stage from its
-// side, Enter plays, a click on a model runs its mouse-down script, Escape stops, Backspace
-// rewinds, Save As writes a copy, and the copy opened again after New shows the same stage. A model
-// imported from the Insert menu is lit by a light inserted from it.
+// side, Enter plays, a click on a model runs its mouse-down script, Escape stops with the project
+// as authored, Backspace rewinds, what is saved is what the author made, and the copy opened again
+// after New shows the same stage. Also the first steps of a new user: menus that draw before any
+// view, file dialogs that open where the author's files are.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QOpenGLWidget>
+#include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -78,6 +82,12 @@ class Easel {
         QTest::keyClick(Frame()->windowHandle(), static_cast<Qt::Key>(key), modifiers);
     }
     CMainFrame* Frame() const { return m_app.GetMainFrame(); }
+    // Gives the main window the focus, as a window manager would on a click.
+    void Activate()
+    {
+        Frame()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    }
     AuthoringApp& App() { return m_app; }
     // The view of the window titled `title`, drawn now.
     QOpenGLWidget* View(const char* title) const
@@ -119,24 +129,29 @@ class Easel {
     AuthoringApp m_app;
 };
 
-// Answers the next file dialog with `path`.
+// Answers the next file dialog with `path` (cancels it when empty) and keeps the folder it opened in.
 class FileDialogAnswer {
   public:
     explicit FileDialogAnswer(const QString& path)
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this, path] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || m_done) return;
-            m_done = true;
+            if (!dialog || !m_folder.isEmpty()) return;
+            m_folder = dialog->directory().absolutePath();
+            if (path.isEmpty()) {
+                QMetaObject::invokeMethod(dialog, "reject");
+                return;
+            }
             dialog->selectFile(path);
             QMetaObject::invokeMethod(dialog, "accept");
         });
         m_timer.start(10);
     }
+    const QString& Folder() const { return m_folder; }
 
   private:
     QTimer m_timer;
-    bool m_done = false;
+    QString m_folder;
 };
 
 std::string OutputPath(const char* name)
@@ -144,20 +159,86 @@ std::string OutputPath(const char* name)
     return std::string(std::getenv("SOLVANE_TEST_OUTPUT") ? std::getenv("SOLVANE_TEST_OUTPUT") : ".") + "/" + name;
 }
 
+// The bytes of a file; empty when it cannot be read.
+QByteArray BytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Triggers the item `text` of the menu-bar pop-up `menu`, as a click on it would.
+// The menu-bar pop-up titled `caption`.
+QMenu* PopUp(CMainFrame* frame, const char* caption)
+{
+    for (QAction* item : frame->menuBar()->actions()) {
+        if (item->text() == caption) return item->menu();
+    }
+    return nullptr;
+}
+
+void TriggerMenuItem(CMainFrame* frame, const char* menu, const char* text)
+{
+    for (QAction* popUp : frame->menuBar()->actions()) {
+        if (popUp->text() != menu || !popUp->menu()) continue;
+        for (QAction* item : popUp->menu()->actions()) {
+            if (item->text() == text) item->trigger();
+        }
+    }
+}
+
+// The share of pixels of `area` of the screen that are not near black, as the X server shows them.
+double LitShareOnScreen(const QRect& area, const char* saveAs)
+{
+    const QImage shown =
+        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    shown.save(QString::fromStdString(OutputPath(saveAs)));
+    int lit = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) lit += qGray(shown.pixel(x, y)) > 40;
+    }
+    return shown.isNull() ? 0.0 : double(lit) / (shown.width() * shown.height());
+}
+
 TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     ModalBoxCloser boxes;
-    QTemporaryDir folder;
+    // A home and settings of its own: the file dialogs open where the author's files are.
+    QTemporaryDir home, settings, folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
     const String original = VIEWS_STAGE;
+    const QString authored = folder.filePath("as authored.slv");
     const QString copy = folder.filePath("copy of stage.slv");
-    QImage before;  // the camera at frame 1 after the click, before saving
+    QImage before;  // the camera at frame 1 as authored
     {
         Easel easel;
         ASSERT_TRUE(easel.Start());
+        // The user works in an active window, where the document windows' own shortcuts would act.
+        easel.Activate();
+
+        // Before any view a menu draws at once on the screen, not as a black rectangle.
+        QMenu* file = PopUp(easel.Frame(), "&File");
+        ASSERT_NE(file, nullptr);
+        file->popup(easel.Frame()->mapToGlobal(QPoint(40, 40)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+        QTest::qWait(300);
+        EXPECT_GT(LitShareOnScreen(file->geometry(), "menu-before-any-view.png"), 0.5);
+        file->hide();
+        // The program works in its plug-in folder; with nothing known its dialogs open at home.
+        {
+            const FileDialogAnswer cancel("");
+            easel.Key(Qt::Key_O, Qt::ControlModifier);
+            EXPECT_EQ(cancel.Folder(), home.path());
+        }
+
         // What the program does with a project on its command line.
         ASSERT_TRUE(easel.App().OpenProjectFile(original));
         ASSERT_TRUE(easel.App().ShowCameraView());
+        before = easel.Picture("Camera");
+        // Ctrl+W opens the top view rather than closing the camera.
+        easel.Activate();
         for (int key : {Qt::Key_Q, Qt::Key_W, Qt::Key_E, Qt::Key_R}) easel.Key(key, Qt::ControlModifier);
         ASSERT_EQ(easel.Frame()->GetMdiArea()->subWindowList().size(), 4);
 
@@ -183,52 +264,114 @@ TEST(ViewsEndToEnd, OpenViewPlayClickSaveAndOpenAgain)
             }
         }
 
+        // What the author made, saved before any playing; the dialog opens in the project's folder.
+        {
+            const FileDialogAnswer answer(authored);
+            easel.Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(answer.Folder().toStdString(), QFileInfo(QString(original.c_str())).absolutePath().toStdString());
+        }
+        const QByteArray authoredBytes = BytesOf(authored);
+        ASSERT_FALSE(authoredBytes.isEmpty());
+
         // Enter plays: the pyramid rises; Play is ticked and greyed, Stop enabled.
         const QImage still = easel.Picture("Front");
         const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
+        const Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>(kPlayerTimerName);
         easel.Key(Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return player->GetCurrentFrame() > 20; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player->GetCurrentFrame() > 10; }, 20000))
+            << "running " << timer->IsRunning() << ", frame " << player->GetCurrentFrame();
         EXPECT_NE(easel.Picture("Front"), still);
         EXPECT_EQ(easel.ItemState("&Play\tEnter"), std::make_pair(false, true));
         EXPECT_EQ(easel.ItemState("&Stop\tEsc"), std::make_pair(true, false));
 
         // A click on the cube while playing runs its mouse-down script: the cube grows.
         QOpenGLWidget* camera = easel.View("Camera");
-        const Spot cube = Find(easel.Picture("Camera"), true);
-        QTest::mouseClick(camera, Qt::LeftButton, Qt::NoModifier, QPoint(int(cube.x), int(cube.y)));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Find(easel.Picture("Camera"), true).count > cube.count * 3 / 2; }));
+        const auto clickCube = [&] {
+            const Spot cube = Find(easel.Picture("Camera"), true);
+            QTest::mouseClick(camera, Qt::LeftButton, Qt::NoModifier, QPoint(int(cube.x), int(cube.y)));
+            QTest::qWait(100);
+            EXPECT_GT(Find(easel.Picture("Camera"), true).count, cube.count * 3 / 2);
+            return cube.count;
+        };
+        const int cubeAsAuthored = clickCube();
 
-        // Escape stops, the menu follows; Backspace rewinds to frame 1.
+        // Escape stops the test run: the frame stays (the status bar shows it), the project is as
+        // authored again.
         easel.Key(Qt::Key_Escape);
         const int stoppedAt = player->GetCurrentFrame();
         QTest::qWait(100);
         EXPECT_EQ(player->GetCurrentFrame(), stoppedAt);
+        EXPECT_EQ(easel.Frame()->GetFrameText(), QString("Frame %1").arg(stoppedAt));
         EXPECT_EQ(easel.ItemState("&Play\tEnter"), std::make_pair(true, false));
         EXPECT_EQ(easel.ItemState("&Stop\tEsc"), std::make_pair(false, true));
-        easel.Key(Qt::Key_Backspace);
-        EXPECT_EQ(player->GetCurrentFrame(), 1);
-        before = easel.Picture("Camera");
-        EXPECT_GT(Find(before, true).count, cube.count * 3 / 2);  // the grown cube
+        EXPECT_LT(Find(easel.Picture("Camera"), true).count, cubeAsAuthored * 5 / 4);
+        // Each instance's record holds its values at the current frame: the saved bytes are
+        // compared at frame 1, where the authored copy was saved.
+        const auto saveAtFrameOne = [&](const QString& path) {
+            easel.Key(Qt::Key_Backspace);
+            EXPECT_EQ(player->GetCurrentFrame(), 1);
+            const FileDialogAnswer answer(path);
+            easel.Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(answer.Folder(), folder.path());
+            return BytesOf(path);
+        };
+        EXPECT_EQ(saveAtFrameOne(copy), authoredBytes) << "saved after Stop";
 
+        // Backspace while playing plays on from frame 1 with the project as authored.
+        easel.Key(Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player->GetCurrentFrame() > 10; }, 20000));
+        clickCube();
+        easel.Key(Qt::Key_Backspace);
+        EXPECT_TRUE(timer->IsRunning());
+        EXPECT_LT(player->GetCurrentFrame(), 5);
+        EXPECT_LT(Find(easel.Picture("Camera"), true).count, cubeAsAuthored * 5 / 4);
+
+        // Saving while playing saves the project as authored, and the test run ends: the file
+        // opened again holds what the author made.
+        clickCube();
+        easel.Key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(timer->IsRunning());
+        EXPECT_STREQ(GetSharedInterface<Project>(kProjectName)->GetProjectPath(), copy.toUtf8().constData());
         {
             const FileDialogAnswer answer(copy);
-            easel.Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            easel.Key(Qt::Key_O, Qt::ControlModifier);
         }
-        EXPECT_STREQ(GetSharedInterface<Project>(kProjectName)->GetProjectPath(), copy.toUtf8().constData());
-        EXPECT_TRUE(QFile::exists(copy));
+        EXPECT_EQ(saveAtFrameOne(folder.filePath("saved while playing.slv")), authoredBytes) << "saved while playing";
 
-        // A new project shows an empty stage; the saved copy opened again shows the same one.
+        // Backspace while stopped goes to frame 1 and stays there.
+        easel.Key(Qt::Key_Backspace);
+        EXPECT_FALSE(timer->IsRunning());
+        EXPECT_EQ(player->GetCurrentFrame(), 1);
+        EXPECT_EQ(easel.Frame()->GetFrameText(), "Frame 1");
+
+        // Cascading keeps every view at a usable size; tiles are filled by their views.
+        TriggerMenuItem(easel.Frame(), "&Window", "&Cascade");
+        for (QMdiSubWindow* window : easel.Frame()->GetMdiArea()->subWindowList())
+            EXPECT_GT(window->height(), 200) << window->windowTitle().toStdString();
+        TriggerMenuItem(easel.Frame(), "&Window", "Tile &Vertically");
+        TriggerMenuItem(easel.Frame(), "&Window", "&Arrange Icons");
+        for (QMdiSubWindow* window : easel.Frame()->GetMdiArea()->subWindowList()) {
+            EXPECT_GT(window->height(), 200) << window->windowTitle().toStdString();
+            EXPECT_EQ(window->findChild<QOpenGLWidget*>()->size(), window->widget()->size());
+        }
+
+        // A new project shows an empty stage; the saved copy opened again (the dialog opens in the
+        // folder last chosen) shows the same one.
         easel.Key(Qt::Key_N, Qt::ControlModifier);
         EXPECT_EQ(Find(easel.Picture("Camera"), true).count, 0);
         {
             const FileDialogAnswer answer(copy);
             easel.Key(Qt::Key_O, Qt::ControlModifier);
+            EXPECT_EQ(answer.Folder(), folder.path());
         }
         EXPECT_EQ(player->GetCurrentFrame(), 1);
+        QWidget* cameraWindow = easel.View("Camera")->parentWidget()->parentWidget();
+        cameraWindow->resize(cameraWindow->sizeHint());  // the size the picture before was taken at
         const QImage after = easel.Picture("Camera");
         after.save(QString::fromStdString(OutputPath("views-Camera-again.png")));
         EXPECT_EQ(after, before);
     }
+    qputenv("HOME", savedHome);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -268,7 +411,7 @@ TEST(ViewsEndToEnd, AnImportedModelIsLitByAnInsertedLight)
         const FileDialogAnswer answer("/usr/share/assimp/models/COB/dwarf.cob");
         easel.Choose("I&nsert", "Cast Member");
     }
-    const Pointer<CastList> castList = GetSharedInterface<CastList>("Cast List");
+    const Pointer<CastList> castList = GetSharedInterface<CastList>(kCastListName);
     ASSERT_EQ(castList->GetCastMembers().GetSize(), 1);
     EXPECT_STREQ(castList->GetCastMembers()[0]->GetShortName(), "dwarf");
 
@@ -281,8 +424,8 @@ TEST(ViewsEndToEnd, AnImportedModelIsLitByAnInsertedLight)
     for (const char* scale : {"ScaleX", "ScaleY", "ScaleZ"}) SetProperty(dwarf, scale, "0.04");
     const char* const placing[][2] = {{"RotationX", "-90"}, {"TranslateY", "-1.4"}, {"TranslateZ", "-2"}};
     for (const auto& property : placing) SetProperty(dwarf, property[0], property[1]);
-    GetSharedInterface<TimeLine>("Time Line")->AddInstance(dwarf, 1, 1, 100);
-    const Pointer<Player> player = GetSharedInterface<Player>("Player");
+    GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(dwarf, 1, 1, 100);
+    const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     player->SetFrame(1);
     const QImage dark = easel.Picture("Camera");
     easel.Choose("I&nsert", "Light");

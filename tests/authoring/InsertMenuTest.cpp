@@ -158,10 +158,10 @@ class InsertMenu : public testing::Test {
     void SetUp() override
     {
         for (const char* owner : {"Cast List", "Time Line"}) GetSharedInterface<OwnsFile>(owner)->ResetContents();
-        m_player = GetSharedInterface<Player>("Player");
+        m_player = GetSharedInterface<Player>(kPlayerName);
         m_player->SetFrame(1);
-        m_timeLine = GetSharedInterface<TimeLine>("Time Line");
-        m_castList = GetSharedInterface<CastList>("Cast List");
+        m_timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
+        m_castList = GetSharedInterface<CastList>(kCastListName);
         m_handler = static_cast<InsertMenuHandler*>(
             RTTIClass::FindClass("InsertMenuHandler")->CreateObject(InsertMenuHandler::kInterfaceName));
     }

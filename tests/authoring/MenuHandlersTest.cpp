@@ -133,7 +133,8 @@ TEST_F(MenuHandlers, RewindGoesToFrameOneAndPlaysOnOnlyIfItWasPlaying)
     g_calls.calls.clear();
     control->OnMenuItem(ControlMenuHandler::kPlay);
     control->OnMenuItem(ControlMenuHandler::kRewind);
-    EXPECT_EQ(g_calls.calls, std::vector<std::string>({"Start", "Stop", "SetFrame 1", "Start"}));
+    // The test run ends first, showing the project as authored at the current frame.
+    EXPECT_EQ(g_calls.calls, std::vector<std::string>({"Start", "Stop", "SetFrame 1", "SetFrame 1", "Start"}));
     EXPECT_TRUE(m_timer->IsRunning());
     control->OnMenuItem(ControlMenuHandler::kStop);
     EXPECT_FALSE(m_timer->IsRunning());

@@ -124,31 +124,13 @@ class SceneViews : public testing::Test {
     Published<TwoSquaresPlayer> m_player;
 };
 
-TEST(OGLFrameLayout, OrthographicViewsKeepFourToThreeInsideTheMarginAndTheCameraFillsTheFrame)
-{
-    struct Case {
-        bool fills;
-        int cx, cy;
-        QRect expected;
-    };
-    const Case cases[] = {
-        {false, 400, 300, QRect(10, 7, 380, 285)},    // 100 is not more than 100: the width decides
-        {false, 800, 300, QRect(213, 10, 373, 280)},  // wide: the height decides
-        {false, 300, 600, QRect(10, 195, 280, 210)},  // tall
-        {false, 15, 15, QRect(7, 7, 0, 0)},           // smaller than the margin: nothing to show
-        {true, 400, 300, QRect(0, 0, 400, 300)},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(OGLFrame::LayoutView(c.fills, c.cx, c.cy), c.expected) << c.cx << " x " << c.cy;
-}
-
 TEST_F(SceneViews, FramesLayTheirViewsOutAndShowANoticeWithoutOne)
 {
     OGLFrame* front = OpenView("FrontView");
     OGLFrame* camera = OpenView("CameraView");
-    const QSize client = front->GetClientArea()->size();
-    EXPECT_EQ(front->GetView()->geometry(), OGLFrame::LayoutView(false, client.width(), client.height()));
-    EXPECT_EQ(camera->GetView()->geometry(), camera->GetClientArea()->rect());
+    // Every view fills its frame, whatever its projection; the frame hints the size views open at.
+    for (OGLFrame* frame : {front, camera}) EXPECT_EQ(frame->GetView()->geometry(), frame->GetClientArea()->rect());
+    EXPECT_EQ(front->sizeHint(), QSize(OGLFrame::kInitialWidth, OGLFrame::kInitialHeight));
 
     ScopedRecordingDebugger debugger;
     OGLFrame* none = OpenView("NoSuchView");

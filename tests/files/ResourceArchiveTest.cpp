@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,10 +100,22 @@ TEST(ResourceArchive, RefusesEveryDamagedArchive)
          }()},
         {"a NUL inside a name", with(12 + 2 + 3, 0)},
     };
+    // The linker checks an archive file as it streams it, without reading the bytes into memory.
+    auto checkedAsFile = [](const std::vector<unsigned char>& bytes) {
+        FILE* file = std::tmpfile();
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::rewind(file);
+        uint64_t size = 0;
+        const bool accepted = CheckResourceArchive(file, size) && size == bytes.size() && std::ftell(file) == 0;
+        std::fclose(file);
+        return accepted;
+    };
+    EXPECT_TRUE(checkedAsFile(good));
     for (const auto& d : damaged) {
         std::vector<ArchiveResource> resources;
         EXPECT_FALSE(DecodeResourceArchive(d.bytes.data(), d.bytes.size(), resources)) << d.name;
         EXPECT_TRUE(resources.empty()) << d.name;
+        EXPECT_FALSE(checkedAsFile(d.bytes)) << d.name;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,17 +19,32 @@ void RecordNotice(const char* title, const char* text)
 
 }  // namespace
 
-TEST(DefaultDebugger, PrintWritesExactlyTheFormattedCharacters)
+// Sets TARN_TRACE for the life of the object.
+class TraceSetting {
+  public:
+    explicit TraceSetting(const char* value) { value ? setenv("TARN_TRACE", value, 1) : unsetenv("TARN_TRACE"); }
+    ~TraceSetting() { unsetenv("TARN_TRACE"); }
+};
+
+TEST(DefaultDebugger, PrintWritesTheFormattedCharactersOnlyWhenTracing)
 {
-    DefaultDebugger debugger;
-    testing::internal::CaptureStderr();
-    debugger.Print("%d\n", 3);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "3\n");
+    const struct {
+        const char* trace;
+        const char* written;
+    } cases[] = {{"1", "3\n"}, {"yes", "3\n"}, {nullptr, ""}, {"", ""}, {"0", ""}};
+    for (const auto& c : cases) {
+        const TraceSetting trace(c.trace);
+        DefaultDebugger debugger;
+        testing::internal::CaptureStderr();
+        debugger.Print("%d\n", 3);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.written) << (c.trace ? c.trace : "unset");
+    }
 }
 
 TEST(DefaultDebugger, LongTextsAreCutAt1023Characters)
 {
     const std::string longText(2000, 'x');
+    const TraceSetting trace("1");
     DefaultDebugger debugger;
     testing::internal::CaptureStderr();
     debugger.Print("%s", longText.c_str());
@@ -41,6 +57,7 @@ TEST(DefaultDebugger, ErrorOutShowsOneNoticePerCallWithTheTitle)
 {
     g_notices.clear();
     DefaultDebugger::SetModalNotice(RecordNotice);
+    const TraceSetting quiet(nullptr);  // errors are written whether or not anyone traces
     DefaultDebugger debugger;
     testing::internal::CaptureStderr();
     debugger.ErrorOut("first %s\n", "error");

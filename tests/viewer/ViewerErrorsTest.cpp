@@ -3,6 +3,7 @@
 // through its own file) with links to the real libraries and plug-ins.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -123,7 +124,44 @@ TEST(ViewerErrors, HelpAndVersionAnswerWithoutPlaying)
     EXPECT_NE(help.output.find("Usage: SolvaneViewer"), std::string::npos);
     const ProcessResult version = RunProgram(kViewer, {"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.output.rfind("SolvaneViewer ", 0), 0u) << version.output;
+    EXPECT_EQ(version.output, "SolvaneViewer " SOLVANE_VERSION "\n");
+}
+
+// Playing in a window with nowhere to show it would go on unseen until killed.
+TEST(ViewerErrors, AWindowWithoutADisplayIsRefusedAtOnce)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const ProcessResult result = RunProgram(kViewer, {(kApp / "demo.slv").string()}, 60);
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("cannot open a window: there is no display"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("--frames"), std::string::npos) << result.output;
+}
+
+// The debug channel is quiet unless asked for; a user sees only what concerns them.
+TEST(ViewerErrors, TheTraceIsWrittenOnlyWhenAskedFor)
+{
+    ScratchFolder scratch("viewer-trace");
+    const struct {
+        const char* trace;  // null: unset
+        bool written;
+    } cases[] = {{nullptr, false}, {"0", false}, {"1", true}};
+    for (const auto& c : cases) {
+        c.trace ? setenv("TARN_TRACE", c.trace, 1) : unsetenv("TARN_TRACE");
+        const ProcessResult result =
+            RunProgram(kViewer, {"--frames", "1-1", "--output", scratch.Path().string(), (kApp / "demo.slv").string()});
+        unsetenv("TARN_TRACE");
+        SCOPED_TRACE(c.trace ? c.trace : "unset");
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        if (c.written) {
+            EXPECT_NE(result.output.find("Loaded library"), std::string::npos) << result.output;
+        } else {
+            EXPECT_EQ(result.output, "");
+        }
+    }
 }
 
 // A generated viewer: a copy of the program with the project appended as a resource archive.

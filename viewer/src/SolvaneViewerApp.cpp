@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -42,6 +43,14 @@ constexpr double kFieldOfView = 45.0;
 constexpr double kNearPlane = 0.1;
 constexpr double kFarPlane = 100.0;
 
+// What the project's loaders report while it opens, gathered into the one report of a failure.
+std::string g_openErrors;
+
+void GatherOpenError(const char*, const char* text)
+{
+    g_openErrors += text;
+}
+
 String EmbeddedProjectName()
 {
     return String(kViewerProjectResourceName) + "\n" + kViewerProjectResourceType;
@@ -71,7 +80,9 @@ bool SolvaneViewerApp::Fail(const char* format, ...)
 
 bool SolvaneViewerApp::Init()
 {
-    return CheckProjectSource() && MakeOutputFolder() && LoadPlugins() && CreateWindow() && OpenProject();
+    // Everything that can fail is checked before the window opens, and each failure is told once.
+    return CheckProjectSource() && MakeOutputFolder() && LoadPlugins() && CheckDisplay() && OpenProject() &&
+           CreateWindow() && StartPlaying();
 }
 
 bool SolvaneViewerApp::MakeOutputFolder()
@@ -117,6 +128,21 @@ bool SolvaneViewerApp::CheckProjectSource()
     return Fail("the resources built into this program hold no project");
 }
 
+// Without a display SDL falls back to a driver that draws nowhere: the viewer would play unseen
+// until it is killed.
+bool SolvaneViewerApp::CheckDisplay()
+{
+    if (m_options.batch) return true;
+    const char* const hint =
+        "; run it on a desktop session (or set DISPLAY), or render pictures with --frames A-B --output DIR";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("cannot open a window: %s%s", SDL_GetError(), hint);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool drawsNowhere = !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (drawsNowhere) return Fail("cannot open a window: there is no display%s", hint);
+    return true;
+}
+
 bool SolvaneViewerApp::LoadPlugins()
 {
     const String config = GetAppPath(m_options.batch ? "platform-offscreen.cfg" : "platform.cfg");
@@ -154,6 +180,24 @@ bool SolvaneViewerApp::LoadPlugins()
     return true;
 }
 
+bool SolvaneViewerApp::OpenProject()
+{
+    Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
+    const bool embedded = m_projectPath.empty();
+    Pointer<QVFile> file = embedded ? Pointer<QVFile>(new ResourceFile) : Pointer<QVFile>();
+    const String path = embedded ? EmbeddedProjectName() : String(m_projectPath.c_str());
+    g_openErrors.clear();
+    DefaultDebugger::SetModalNotice(GatherOpenError);
+    const bool opened = project->OpenProject(file, path);
+    DefaultDebugger::SetModalNotice(nullptr);
+    if (opened) return true;
+    // The loaders' own words go with the one report, in a box when the user may not see a terminal.
+    if (!m_options.batch) DefaultDebugger::SetModalNotice(ShowErrorBox);
+    const std::string details = g_openErrors.empty() ? std::string() : "\n\n" + g_openErrors;
+    return Fail("unable to open the project %s: it is damaged or needs plug-ins that are missing%s",
+                embedded ? "built into this program" : m_options.project.c_str(), details.c_str());
+}
+
 bool SolvaneViewerApp::CreateWindow()
 {
     Pointer<Window> window = Tarn::GetWindow();
@@ -168,17 +212,8 @@ bool SolvaneViewerApp::CreateWindow()
     return true;
 }
 
-bool SolvaneViewerApp::OpenProject()
+bool SolvaneViewerApp::StartPlaying()
 {
-    Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
-    const bool embedded = m_projectPath.empty();
-    Pointer<QVFile> file = embedded ? Pointer<QVFile>(new ResourceFile) : Pointer<QVFile>();
-    const String path = embedded ? EmbeddedProjectName() : String(m_projectPath.c_str());
-    if (!project->OpenProject(file, path)) {
-        return Fail("unable to open the project %s: it is damaged or needs plug-ins that are missing",
-                    embedded ? "built into this program" : m_options.project.c_str());
-    }
-
     Pointer<Window> window = Tarn::GetWindow();
     if (m_offscreen) m_offscreen->SetTime(0);  // pictures do not depend on when they are made
     GetSharedInterface<Player>(kPlayerName)->SetFrame(m_options.batch ? m_options.firstFrame : 1);

@@ -65,9 +65,11 @@ class SolvaneViewerApp : public TarnApplication,
     bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool CheckProjectSource();
     bool MakeOutputFolder();
+    bool CheckDisplay();
     bool LoadPlugins();
-    bool CreateWindow();
     bool OpenProject();
+    bool CreateWindow();
+    bool StartPlaying();
     void AttachInputHandlers();
     void SetProjection(int width, int height);
     // Batch rendering: writes the picture just painted and posts the clicks due at it; false once

@@ -7,10 +7,6 @@
 #include "SolvaneViewerApp.h"
 #include "Tarn.h"
 
-#ifndef SOLVANE_VERSION
-#define SOLVANE_VERSION "0.0.0"
-#endif
-
 int main(int argc, char** argv)
 {
     const auto started = std::chrono::steady_clock::now();

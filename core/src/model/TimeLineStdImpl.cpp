@@ -11,7 +11,7 @@
 #include "Tarn.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(TimeLineStdImpl, TimeLineStdImpl, BasePlugin, StaticInstancePlugin, SharedObject,
-                                    TimeLine, NotifyFrameChange, OwnsFile)
+                                    TimeLine, NotifyFrameChange, OwnsFile, Persistent)
 
 namespace {
 const char* const kTimeLineElement = "@@TIME_LINE@";
@@ -130,24 +130,35 @@ Array<String> TimeLineStdImpl::GetLoadDependencies()
     return names;
 }
 
-bool TimeLineStdImpl::SaveToProject(Pointer<MultiFile> newContainer, Pointer<MultiFile>, const String& projectPath)
+void TimeLineStdImpl::WriteToFile(Pointer<QVFile> file)
 {
     Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
-    const String recordPath = projectPath + ".timeLine";
-    Pointer<QVFile> record = new DiskFile;
-    if (!record->OpenFile(recordPath, "wb")) return false;
-    WriteInt32(record, m_tracks.GetSize());
+    WriteInt32(file, m_tracks.GetSize());
     for (int t = 0; t < m_tracks.GetSize(); ++t) {
         if (!m_tracks[t]) m_tracks[t] = new Track;
         Track& track = *m_tracks[t];
         track.RemoveAll(Pointer<Instance>());
-        WriteInt32(record, track.GetSize());
+        WriteInt32(file, track.GetSize());
         for (int i = 0; i < track.GetSize(); ++i) {
             if (project) project->AddPluginDependency(track[i]->GetClass());
-            WriteString(record, track[i]->GetClass()->GetName());
-            track[i]->WriteToFile(record);
+            WriteString(file, track[i]->GetClass()->GetName());
+            track[i]->WriteToFile(file);
         }
     }
+}
+
+void TimeLineStdImpl::LoadFromFile(Pointer<QVFile> file)
+{
+    ResetContents();
+    ReadTracks(file);
+}
+
+bool TimeLineStdImpl::SaveToProject(Pointer<MultiFile> newContainer, Pointer<MultiFile>, const String& projectPath)
+{
+    const String recordPath = projectPath + ".timeLine";
+    Pointer<QVFile> record = new DiskFile;
+    if (!record->OpenFile(recordPath, "wb")) return false;
+    WriteToFile(record);
     const bool inserted = record->CloseFile() && newContainer->InsertFile(nullptr, recordPath, kTimeLineElement);
     std::remove(recordPath);
     return inserted;

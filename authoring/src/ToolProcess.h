@@ -1,0 +1,19 @@
+// Running a command-line tool of the app folder and waiting for it: started from an argument
+// vector (no shell reads the paths), its standard error kept for the message that reports a
+// failure, the user interface kept painted while it runs.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ToolResult {
+    bool succeeded = false;  // started, and ended normally with exit status 0
+    std::string failure;     // why it did not succeed: the exit status or signal, or why it could not start
+    std::string errors;      // what it wrote to standard error (the first 64 KiB)
+};
+
+// Runs `arguments[0]` (a path) with `arguments` in the folder `workingFolder`, its standard input
+// and output on /dev/null, calling `idle` about every 50 ms until it has ended.
+ToolResult RunTool(const std::vector<std::string>& arguments, const std::string& workingFolder,
+                   const std::function<void()>& idle);
