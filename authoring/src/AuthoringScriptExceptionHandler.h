@@ -1,7 +1,8 @@
 // AuthoringScriptExceptionHandler: the authoring tool's "StdScriptExceptionHandler". A script that
 // fails during playback is reported in a message box that offers to show the code; Yes opens the
 // script editor on the failing script with the failing line selected. Playback stays stopped
-// either way.
+// either way; Yes during a test run first ends the run, so that the author edits the project as
+// authored rather than the run's copy, which Stop would throw away.
 #pragma once
 
 #include "PluginInterfaces.h"

@@ -34,6 +34,7 @@
 #include "ScriptCompiler.h"
 #include "ScriptEditorDialog.h"
 #include "SharedObjects.h"
+#include "TestRun.h"
 #include "TimeLine.h"
 
 namespace {
@@ -493,6 +494,26 @@ TEST_F(Editors, AScriptErrorDuringPlayOffersTheCodeAndOpensTheEditorAtTheLine)
         EXPECT_EQ(steps.Titles()[1], "Script Editor Dialog");
         EXPECT_EQ(seen.scripts, std::vector<std::string>{"On Mouse Down"});
         EXPECT_EQ(seen.selected, c.selected);
+    }
+    // During a test run Yes ends the run first: the script typed goes into the project as authored
+    // and survives, where the run's copy would be thrown away at Stop.
+    {
+        model->SetPropertyValue("MouseDown", "jump 7");
+        BeginTestRun();
+        ModalSteps steps({[](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click(); },
+                          [](QWidget* editor) {
+                              Type(editor, "n = 8");
+                              ClickClose(editor);
+                          }});
+        timer->Start();
+        mouse->OnLButtonDown(10, 10, view);
+        ASSERT_EQ(steps.Done(), 2u);
+        EXPECT_FALSE(IsTestRunUnderWay());
+        const Pointer<Instance> authored = GetSharedInterface<TimeLine>(kTimeLineName)->GetInstances(0, 0, -1)[0];
+        EXPECT_NE(authored.Get(), model.Get());  // made anew from the authored record
+        EXPECT_EQ(Value(authored, "MouseDown"), "n = 8");
+        EndTestRun();
+        EXPECT_EQ(Value(authored, "MouseDown"), "n = 8");
     }
     // A frame script's error comes with its holder, which is all the editor gets.
     {
