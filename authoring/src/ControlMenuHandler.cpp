@@ -7,6 +7,7 @@
 #include "SharedObjects.h"
 #include "TestRun.h"
 #include "TimeLine.h"
+#include "TimeLineWindow.h"
 #include "VirtualKeys.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(ControlMenuHandler, MenuHandler, ControlMenuHandler, StaticInstancePlugin,
@@ -31,6 +32,13 @@ const MenuItemSpec kItems[] = {
 Pointer<PlayerTimer> GetTimer()
 {
     return GetSharedInterface<PlayerTimer>(kPlayerTimerName);
+}
+
+// A key frame stays selected only while the project stands still: playing changes every frame.
+void ClearSelectedKeyFrame()
+{
+    if (const Pointer<TimeLineWindow> window = GetSharedInterface<TimeLineWindow>(kTimeLineWindowName))
+        window->SetSelectedKeyFrame(nullptr);
 }
 
 }  // namespace
@@ -88,12 +96,14 @@ void ControlMenuHandler::OnMenuItem(int itemId)
             BeginTestRun();
             if (const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName))
                 timeLine->RemoveEmptyTracks();
+            ClearSelectedKeyFrame();
             timer->Start();
             break;
         case kStop:
             EndTestRun();
             break;
         case kRewind: {
+            ClearSelectedKeyFrame();
             // Rewinding while playing plays on from frame 1, with the project as authored.
             const bool wasRunning = timer && timer->IsRunning();
             EndTestRun();

@@ -3,9 +3,12 @@
 #include "PluginModule.h"
 
 SOLVANE_AUTHORING_PLUGIN_LIST(
+    "DeleteHandler\n"
     "AuthoringScriptExceptionHandler\n"
     "MDIChildUpdater\n"
     "ControlMenuHandler\n"
+    "AddKeyFrameHandler\n"
+    "MoveInstances\n"
     "AtelierInterfaces\n"
     "FileMenuHandler\n"
     "InsertMenuHandler\n"

@@ -8,6 +8,7 @@
 #include "AtelierWindow.h"
 #include "MenuRegistration.h"
 #include "OGLFrame.h"
+#include "TimeLineFrame.h"
 #include "VirtualKeys.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(ViewMenuHandler, MenuHandler, ViewMenuHandler, StaticInstancePlugin, BasePlugin)
@@ -50,6 +51,16 @@ const SceneViewKind kSceneViews[] = {
     {"Side", "SideView"},
 };
 
+// The time line starts wide enough for 50 frames and 12 tracks.
+constexpr int kTimeLineWidth = 660;
+constexpr int kTimeLineHeight = 280;
+
+QMdiArea* GetDocumentArea()
+{
+    QMainWindow* window = GetMainWindow();
+    return window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
+}
+
 }  // namespace
 
 ViewMenuHandler::~ViewMenuHandler()
@@ -68,6 +79,8 @@ void ViewMenuHandler::Uninitialise()
         if (frame) frame->SetOwnerSlot(nullptr);
         frame = nullptr;
     }
+    if (m_pTimeLineFrame) m_pTimeLineFrame->SetOwnerSlot(nullptr);
+    m_pTimeLineFrame = nullptr;
 }
 
 Array<String> ViewMenuHandler::GetDependencies()
@@ -88,7 +101,7 @@ void ViewMenuHandler::OnMenuItem(int itemId)
             ShowSceneView(itemId);
             break;
         case kTimeLine:
-            ShowNotAvailable("Time Line", "The Time Line window is not available yet in this version.");
+            ShowTimeLine();
             break;
         case kCastList:
             ShowNotAvailable("Cast List", "The Cast List window is not available yet in this version.");
@@ -105,8 +118,7 @@ OGLFrame* ViewMenuHandler::GetSceneFrame(int itemId) const
 
 void ViewMenuHandler::ShowSceneView(int itemId)
 {
-    QMainWindow* window = GetMainWindow();
-    QMdiArea* area = window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
+    QMdiArea* area = GetDocumentArea();
     if (!area) return;
     OGLFrame*& slot = m_pSceneFrames[itemId - kCamera];
     if (!slot) {
@@ -123,4 +135,24 @@ void ViewMenuHandler::ShowSceneView(int itemId)
     area->setActiveSubWindow(slot);
     slot->raise();
     slot->repaint();
+}
+
+void ViewMenuHandler::ShowTimeLine()
+{
+    QMdiArea* area = GetDocumentArea();
+    if (!area) return;
+    if (!m_pTimeLineFrame) {
+        const WaitCursor wait;
+        auto* frame = new TimeLineFrame(&m_pTimeLineFrame);
+        m_pTimeLineFrame = frame;
+        area->addSubWindow(frame);
+        frame->setWindowTitle(TimeLineFrame::kTitle);
+        frame->resize(kTimeLineWidth, kTimeLineHeight);
+        frame->RedrawVirtualDC();
+        frame->showNormal();
+    }
+    area->setActiveSubWindow(m_pTimeLineFrame);
+    m_pTimeLineFrame->raise();
+    m_pTimeLineFrame->GetClientArea()->setFocus();
+    m_pTimeLineFrame->repaint();
 }

@@ -1,11 +1,12 @@
-// ViewMenuHandler: opens the camera, top, front and side views, one window of each, or brings the
-// open one forward. A closed window empties its slot, and the next request makes a new one.
+// ViewMenuHandler: opens the camera, top, front and side views and the time line, one window of
+// each, or brings the open one forward. A closed window empties its slot, and the next request makes a new one.
 #pragma once
 
 #include "MenuManager.h"
 #include "PluginInterfaces.h"
 
 class OGLFrame;
+class TimeLineFrame;
 
 class TARN_EXPORT ViewMenuHandler : public virtual StaticInstancePlugin, public virtual MenuHandler {
     TARN_SINGLE_INSTANCE_CLASS(ViewMenuHandler)
@@ -21,9 +22,13 @@ class TARN_EXPORT ViewMenuHandler : public virtual StaticInstancePlugin, public 
 
     // The open window of a scene view item, or null.
     OGLFrame* GetSceneFrame(int itemId) const;
+    // The open time line window, or null.
+    TimeLineFrame* GetTimeLineFrame() const { return m_pTimeLineFrame; }
 
   private:
     void ShowSceneView(int itemId);
+    void ShowTimeLine();
 
-    OGLFrame* m_pSceneFrames[4] = {};  // Camera, Top, Front, Side; each the owner slot of its frame
+    OGLFrame* m_pSceneFrames[4] = {};           // Camera, Top, Front, Side; each the owner slot of its frame
+    TimeLineFrame* m_pTimeLineFrame = nullptr;  // the owner slot of the time line window
 };

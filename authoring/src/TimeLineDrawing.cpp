@@ -1,0 +1,254 @@
+#include "TimeLineDrawing.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "AllowsKeyFrames.h"
+#include "TimeLineFrame.h"
+
+namespace {
+
+constexpr int L = TimeLineFrame::kRowHeaderWidth;
+constexpr int T = TimeLineFrame::kFrameHeaderHeight;
+constexpr int W = TimeLineFrame::kCellWidth;
+constexpr int H = TimeLineFrame::kRowHeight;
+
+const QColor kBar(128, 128, 255);
+const QColor kBarEnds(64, 64, 255);
+const QColor kSelectedBar(192, 192, 255);
+const QColor kSelectedBarEnds(128, 128, 255);
+
+// Cells far outside the image are drawn at its edge: a damaged frame number never overflows a
+// pixel coordinate, and nothing is drawn that could not be seen.
+int Pixel(int64_t x, int extent)
+{
+    return static_cast<int>(std::clamp<int64_t>(x, -2 * W, int64_t(extent) + 2 * W));
+}
+
+// The rectangle from (left, top) up to, not including, (right, bottom).
+QRect Span(int left, int top, int right, int bottom)
+{
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// Draws with a pen that moves from point to point. A thin pen's flat ends leave each segment's
+// last pixel to the next one, so a line stops just before where it was sent; a wide pen's square
+// ends close the corners of an outline.
+class Pen {
+  public:
+    Pen(QPainter& painter, const QPen& pen, QPoint from) : m_painter(painter), m_at(from) { m_painter.setPen(pen); }
+    void MoveTo(QPoint to) { m_at = to; }
+    void LineTo(QPoint to)
+    {
+        if (to != m_at) m_painter.drawLine(m_at, to);
+        m_at = to;
+    }
+
+  private:
+    QPainter& m_painter;
+    QPoint m_at;
+};
+
+struct Tools {
+    explicit Tools(const QPalette& palette)
+        : face(palette.color(QPalette::Button)),
+          shadow(palette.color(QPalette::Dark), 1),
+          highlight(palette.color(QPalette::Light), 1),
+          light(QColor((face.red() + 255) / 2, (face.green() + 255) / 2, (face.blue() + 255) / 2), 1),
+          thinBlack(Qt::black, 1),
+          thickBlack(Qt::black, 2),
+          blue(QColor(0, 0, 255), 2),
+          cursor(QColor(255, 0, 0), 1, Qt::DotLine),
+          text(palette.color(QPalette::ButtonText)),
+          window(palette.color(QPalette::Base))
+    {
+        font = QApplication::font();
+        font.setPixelSize(12);
+        font.setWeight(QFont::Normal);
+        for (QPen* pen : {&shadow, &highlight, &light, &thinBlack, &thickBlack, &blue, &cursor})
+            pen->setCapStyle(pen->width() > 1 ? Qt::SquareCap : Qt::FlatCap);
+    }
+    QColor face;
+    QPen shadow, highlight, light, thinBlack, thickBlack, blue, cursor;
+    QColor text, window;
+    QFont font;
+};
+
+void DrawNumber(QPainter& painter, const QRect& box, int64_t number)
+{
+    painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                     QString::number(number));
+}
+
+// The frame header and the column lines; returns the last visible frame.
+int64_t DrawFrameHeader(QPainter& painter, const Tools& tools, const QRect& rc, int firstFrame)
+{
+    int64_t f = firstFrame;
+    for (int x = L; x < rc.right() + 1; x += W, ++f) {
+        Pen pen(painter, tools.shadow, QPoint(x + W - 1, 0));
+        pen.LineTo(QPoint(x + W - 1, T));
+        pen.LineTo(QPoint(x, T));
+        painter.setPen(tools.highlight);
+        pen.LineTo(QPoint(x, 0));
+        pen.LineTo(QPoint(x + W - 1, 0));
+        // Every multiple of 5 is framed by darker lines, on its left and on its right.
+        Pen grid(painter, f % 5 == 0 || f % 5 == 4 ? tools.shadow : tools.light, QPoint(x + W - 1, T));
+        grid.LineTo(QPoint(x + W - 1, rc.bottom() + 1));
+        if (f % 5 == 0 || f == 1) {
+            painter.setPen(tools.text);
+            DrawNumber(painter, Span(x, 1, x + W - 1, T - 1), f);
+        }
+    }
+    return f - 1;
+}
+
+// The row header and the row lines; returns the last visible row.
+int64_t DrawRowHeader(QPainter& painter, const Tools& tools, const QRect& rc, int firstRow)
+{
+    int64_t r = firstRow;
+    for (int y = T; y < rc.bottom() + 1; y += H, ++r) {
+        painter.setPen(tools.text);
+        DrawNumber(painter, Span(0, y, L - 1, y + H - 1), r);
+        Pen pen(painter, tools.shadow, QPoint(0, y + H - 1));
+        pen.LineTo(QPoint(L - 1, y + H - 1));
+        pen.LineTo(QPoint(L - 1, y));
+        painter.setPen(tools.highlight);
+        pen.LineTo(QPoint(0, y));
+        pen.LineTo(QPoint(0, y + H - 1));
+        Pen grid(painter, tools.light, QPoint(L, y + H - 1));
+        grid.LineTo(QPoint(rc.right() + 1, y + H - 1));
+    }
+    return r - 1;
+}
+
+void DrawKeyFrames(QPainter& painter, const Tools& tools, AllowsKeyFrames* frames, int64_t s, int64_t e, int top,
+                   const QRect& rc, const TimeLinePicture& picture, int64_t lastFrame)
+{
+    // Only the key frames from the first visible frame on are walked.
+    const int64_t firstVisible = std::max<int64_t>(1, picture.firstFrame - s + 1);
+    if (firstVisible > INT32_MAX) return;
+    for (int number = static_cast<int>(firstVisible);;) {
+        const Pointer<KeyFrame> keyFrame = frames->GetKeyFrameAtOrAfter(number);
+        if (!keyFrame) break;
+        const int64_t frame = s + keyFrame->GetFrameNo() - 1;
+        // The key frame on the stop frame is not shown: the bar's end cell is there.
+        if (frame >= e || frame > lastFrame) break;
+        {
+            const int x = Pixel(L + (frame - picture.firstFrame) * W, rc.width());
+            const QRect marker = Span(x + W / 4, top + H / 4, x + W - W / 4, top + H - H / 4);
+            if (keyFrame.Get() == picture.selectedKeyFrame) {
+                painter.fillRect(marker, Qt::black);
+            } else {
+                painter.fillRect(marker, Qt::white);
+                painter.setPen(tools.thinBlack);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(marker.adjusted(0, 0, -1, -1));
+            }
+        }
+        // Numbers only grow, so the walk always ends.
+        if (keyFrame->GetFrameNo() < number || keyFrame->GetFrameNo() == INT32_MAX) break;
+        number = keyFrame->GetFrameNo() + 1;
+    }
+}
+
+void DrawInstance(QPainter& painter, const Tools& tools, Instance* instance, Instance* selected, int64_t row,
+                  const QRect& rc, const TimeLinePicture& picture, int64_t lastFrame)
+{
+    const int64_t s = instance->GetFrameStart();
+    const int64_t e = instance->GetFrameStop();
+    // A range that ends before it starts (a damaged file) has no cells to show.
+    if (e < s) return;
+    const int top = Pixel(T + (row - picture.firstRow) * H, rc.height());
+    const int bottom = top + H;
+    const int left = Pixel(L + (std::max<int64_t>(s, picture.firstFrame) - picture.firstFrame) * W, rc.width());
+    const int right = Pixel(L + (e - picture.firstFrame + 1) * W, rc.width());
+    const bool isSelected = instance == selected;
+    painter.fillRect(Span(left, top, right, bottom), isSelected ? kSelectedBar : kBar);
+    const QColor ends = isSelected ? kSelectedBarEnds : kBarEnds;
+    if (s >= picture.firstFrame) painter.fillRect(Span(left, top, left + W, bottom), ends);
+    painter.fillRect(Span(right - W, top, right, bottom), ends);
+    if (AllowsKeyFrames* frames = InterfaceOf<AllowsKeyFrames>(instance))
+        DrawKeyFrames(painter, tools, frames, s, e, top, rc, picture, lastFrame);
+    Pen pen(painter, tools.blue, QPoint(left, bottom - 1));
+    if (left > L) {
+        pen.MoveTo(QPoint(left, top));
+        pen.LineTo(QPoint(left, bottom - 1));
+    }
+    pen.LineTo(QPoint(right - 1, bottom - 1));
+    pen.LineTo(QPoint(right - 1, top));
+    pen.LineTo(QPoint(left, top));
+}
+
+void DrawSelection(QPainter& painter, const Tools& tools, const QRect& rc, const TimeLinePicture& picture)
+{
+    const int* sel = picture.selection;
+    if (sel[0] > sel[2] || sel[1] > sel[3]) return;
+    int x1 = Pixel(L + (int64_t(sel[0]) - picture.firstFrame) * W, rc.width());
+    int x2 = Pixel(L + (int64_t(sel[2]) - picture.firstFrame + 1) * W, rc.width());
+    const int y1 = Pixel(T + (int64_t(sel[1]) - picture.firstRow) * H, rc.height());
+    const int y2 = Pixel(T + (int64_t(sel[3]) - picture.firstRow + 1) * H, rc.height());
+    const bool leftEdge = x1 >= L;
+    if (!leftEdge) {
+        x1 = L;
+        x2 = std::max(x2, L + 1);
+    }
+    Pen pen(painter, tools.thickBlack, QPoint(x1, y1));
+    if (leftEdge) pen.LineTo(QPoint(x1, y2));
+    pen.MoveTo(QPoint(x1, y2));
+    pen.LineTo(QPoint(x2, y2));
+    pen.LineTo(QPoint(x2, y1));
+    pen.LineTo(QPoint(x1, y1));
+}
+
+void DrawCursor(QPainter& painter, const Tools& tools, const QRect& rc, const TimeLinePicture& picture)
+{
+    const int64_t x = L + (int64_t(picture.currentFrame) - picture.firstFrame) * W;
+    if (x < L || x >= rc.right() + 1) return;
+    const int at = static_cast<int>(x);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    Pen pen(painter, tools.cursor, QPoint(at, 0));
+    pen.LineTo(QPoint(at, T));
+    pen.LineTo(QPoint(at + W, T));
+    pen.LineTo(QPoint(at + W, 0));
+    pen.LineTo(QPoint(at, 0));
+    pen.MoveTo(QPoint(at + W / 2, 0));
+    pen.LineTo(QPoint(at + W / 2, rc.bottom() + 1));
+}
+
+}  // namespace
+
+void DrawTimeLine(QImage& image, const QPalette& palette, TimeLine* timeLine, const TimeLinePicture& picture)
+{
+    if (image.isNull()) return;
+    const Tools tools(palette);
+    const QRect rc = image.rect();
+    QPainter painter(&image);
+    painter.fillRect(rc, tools.window);
+    painter.fillRect(Span(0, 0, rc.right() + 1, T), tools.face);
+    painter.fillRect(Span(0, 0, L, rc.bottom() + 1), tools.face);
+    painter.fillRect(Span(0, 0, L, T), tools.shadow.color());
+    painter.setFont(tools.font);
+    painter.setBackground(tools.face);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+
+    const int64_t lastFrame = DrawFrameHeader(painter, tools, rc, picture.firstFrame);
+    const int64_t lastRow = DrawRowHeader(painter, tools, rc, picture.firstRow);
+
+    if (timeLine) {
+        const Pointer<Instance> selected = timeLine->GetSelectedInstance();
+        const int from = picture.firstFrame;
+        const int to = static_cast<int>(std::min<int64_t>(lastFrame, INT32_MAX));
+        for (int64_t row = picture.firstRow; row <= lastRow && row <= INT32_MAX; ++row) {
+            // The result array is reused by the next call: hold the instances of this row.
+            const Array<Pointer<Instance>> instances = timeLine->GetInstances(static_cast<int>(row), from, to);
+            for (int i = 0; i < instances.GetSize(); ++i) {
+                if (instances[i]) DrawInstance(painter, tools, instances[i], selected, row, rc, picture, lastFrame);
+            }
+        }
+    }
+    DrawSelection(painter, tools, rc, picture);
+    DrawCursor(painter, tools, rc, picture);
+}

@@ -1,0 +1,21 @@
+// Draws the time line window's grid into its off-screen image: headers, grid lines, the instance
+// bars with their key frames, the selection and the player's frame.
+#pragma once
+
+#include <QImage>
+#include <QPalette>
+
+#include "KeyFrame.h"
+#include "TimeLine.h"
+
+struct TimeLinePicture {
+    int firstRow = 1;
+    int firstFrame = 1;
+    // From-frame, from-row, to-frame, to-row; empty when from > to.
+    int selection[4] = {0, 0, -1, -1};
+    KeyFrame* selectedKeyFrame = nullptr;
+    int currentFrame = 1;
+};
+
+// Draws everything of `picture` over the whole of `image`; `timeLine` may be null (no instances).
+void DrawTimeLine(QImage& image, const QPalette& palette, TimeLine* timeLine, const TimeLinePicture& picture);

@@ -1,0 +1,559 @@
+// The time line window with the real core and authoring plug-ins: what it draws, where a point
+// falls, how it scrolls, and the gestures of its handlers worked through synthetic mouse and key
+// events on the window, as an author works them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "AllowsKeyFrames.h"
+#include "AuthoringFakes.h"
+#include "CastMember.h"
+#include "ControlMenuHandler.h"
+#include "PluginEnvironment.h"
+#include "TimeLine.h"
+#include "TimeLineFrame.h"
+#include "ViewMenuHandler.h"
+
+namespace {
+
+constexpr int L = TimeLineFrame::kRowHeaderWidth;
+constexpr int T = TimeLineFrame::kFrameHeaderHeight;
+constexpr int W = TimeLineFrame::kCellWidth;
+constexpr int H = TimeLineFrame::kRowHeight;
+// A grid of 40 frames by 10 rows.
+constexpr int kGridWidth = L + 40 * W;
+constexpr int kGridHeight = T + 10 * H;
+
+const QColor kBar(128, 128, 255);
+const QColor kBarEnds(64, 64, 255);
+const QColor kSelectedBar(192, 192, 255);
+
+// The real plug-ins under a main window with a document area and a stand-in timer, as the
+// program has them; loaded once for all the tests (after the application exists).
+struct AuthoringPlugins {
+    AuthoringPlugins()
+    {
+        m_window = new DocumentWindow;
+        UseDefaultDebugger();
+        LoadPluginModules({AppPluginPath("SolvaneCore.so"), AppPluginPath("Atelier.so")},
+                          kAuthoringPluginList | kProjectorPluginList);
+        // Without a window manager nobody activates the window: we do, so that it has the keyboard.
+        m_window->activateWindow();
+        m_active = QTest::qWaitForWindowActive(m_window);
+        m_timer = new FakePlayerTimer;
+        GetSharedObjects().AddObject(Pointer<SharedObject>(m_timer.Get()));
+    }
+    ~AuthoringPlugins()
+    {
+        // The windows go first: they hold handlers made by the authoring module.
+        delete m_window;
+        m_timer = nullptr;
+        GetSharedObjects().ClearPool();
+        GetPluginManager().UnloadAllPlugins();
+    }
+
+    bool m_active = false;
+    DocumentWindow* m_window = nullptr;
+    Pointer<FakePlayerTimer> m_timer;
+};
+
+AuthoringPlugins* g_plugins = nullptr;
+
+Pointer<TimeLine> GetTimeLine()
+{
+    return GetSharedInterface<TimeLine>(kTimeLineName);
+}
+
+Pointer<Player> GetPlayer()
+{
+    return GetSharedInterface<Player>(kPlayerName);
+}
+
+Pointer<MenuHandler> Menu(const char* handlerClass)
+{
+    return static_cast<MenuHandler*>(RTTIClass::FindClass(handlerClass)->CreateObject(MenuHandler::kInterfaceName));
+}
+
+// A light from `start` to `stop` in `track`; a light has key frames and a translation.
+Pointer<Instance> AddLight(int track, int start, int stop)
+{
+    Pointer<Instance> light = static_cast<Instance*>(RTTIClass::FindClass("Light")->CreateObject("Instance"));
+    light->InitialiseProperties();
+    GetTimeLine()->AddInstance(light, track, start, stop);
+    return light;
+}
+
+Pointer<KeyFrame> AddKeyFrame(Instance* instance, int number, const char* translateX = nullptr)
+{
+    Pointer<KeyFrame> keyFrame = InterfaceOf<AllowsKeyFrames>(instance)->AddKeyFrame(number);
+    if (translateX) keyFrame->SetPropertyValue("TranslateX", translateX);
+    return keyFrame;
+}
+
+std::vector<int> KeyFrameNumbers(Instance* instance)
+{
+    std::vector<int> numbers;
+    AllowsKeyFrames* frames = InterfaceOf<AllowsKeyFrames>(instance);
+    for (Pointer<KeyFrame> k = frames->GetKeyFrameAtOrAfter(1); k;
+         k = frames->GetKeyFrameAtOrAfter(k->GetFrameNo() + 1))
+        numbers.push_back(k->GetFrameNo());
+    return numbers;
+}
+
+// Where an instance is: "row:start-stop", or "gone".
+std::string PlaceOf(Instance* instance)
+{
+    Pointer<TimeLine> timeLine = GetTimeLine();
+    for (int row = 1; row <= 20; ++row) {
+        const Array<Pointer<Instance>>& all = timeLine->GetInstances(row, 0, -1);
+        for (int i = 0; i < all.GetSize(); ++i) {
+            if (all[i].Get() == instance)
+                return std::to_string(row) + ":" + std::to_string(instance->GetFrameStart()) + "-" +
+                       std::to_string(instance->GetFrameStop());
+        }
+    }
+    return "gone";
+}
+
+double AnimatedTranslateX(Instance* instance, int frame)
+{
+    GetPlayer()->SetFrame(frame);
+    String value;
+    instance->GetPropertyValue("AccumTranslateX", value);
+    return std::atof(value.c_str());
+}
+
+class TimeLineWindowTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() { g_plugins = new AuthoringPlugins; }
+    static void TearDownTestSuite()
+    {
+        delete g_plugins;
+        g_plugins = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_plugins->m_active);
+        InterfaceOf<OwnsFile>(GetTimeLine())->ResetContents();
+        GetPlayer()->SetFrame(1);
+        g_plugins->m_timer->m_running = false;
+        m_view = Menu("ViewMenuHandler");
+        m_view->OnMenuItem(ViewMenuHandler::kTimeLine);
+        m_frame = InterfaceOf<TimeLineFrame>(GetSharedObjects().GetObject(kTimeLineWindowName));
+        ASSERT_NE(m_frame, nullptr);
+        // The grid gets its fixed size; the frame's borders and scroll bars are what they are.
+        m_frame->resize(m_frame->size() + QSize(kGridWidth, kGridHeight) - Grid()->size());
+        QApplication::processEvents();
+        ASSERT_EQ(Grid()->size(), QSize(kGridWidth, kGridHeight));
+    }
+    void TearDown() override
+    {
+        if (m_frame) m_frame->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QWidget* Grid() const { return m_frame->GetClientArea(); }
+    // The middle of a cell at the scroll position of the window.
+    QPoint Cell(int frame, int row) const
+    {
+        return QPoint(L + (frame - m_frame->GetFirstFrame()) * W + W / 2,
+                      T + (row - m_frame->GetFirstRow()) * H + H / 2);
+    }
+    QImage Redrawn() const
+    {
+        m_frame->RedrawVirtualDC();
+        return m_frame->GetPicture();
+    }
+    void Press(int frame, int row) { QTest::mousePress(Grid(), Qt::LeftButton, Qt::NoModifier, Cell(frame, row)); }
+    void MoveTo(int frame, int row) { QTest::mouseMove(Grid(), Cell(frame, row)); }
+    void Release(int frame, int row) { QTest::mouseRelease(Grid(), Qt::LeftButton, Qt::NoModifier, Cell(frame, row)); }
+    // As the toolkit delivers a double click: press, release, press, double click, release.
+    void DoubleClick(int frame, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mouseClick(Grid(), Qt::LeftButton, modifiers, Cell(frame, row));
+        QTest::mousePress(Grid(), Qt::LeftButton, modifiers, Cell(frame, row));
+        QTest::mouseDClick(Grid(), Qt::LeftButton, modifiers, Cell(frame, row));
+        QTest::mouseRelease(Grid(), Qt::LeftButton, modifiers, Cell(frame, row));
+    }
+
+    Pointer<MenuHandler> m_view;
+    TimeLineFrame* m_frame = nullptr;
+};
+
+TEST_F(TimeLineWindowTest, IsOneWindowPublishedWhileOpenWithTheGestureHandlersInPluginOrder)
+{
+    m_view->OnMenuItem(ViewMenuHandler::kTimeLine);
+    EXPECT_EQ(g_plugins->m_window->m_pArea->subWindowList().size(), 1);
+    EXPECT_EQ(m_frame->windowTitle(), "Time Line");
+    EXPECT_EQ(QApplication::focusWidget(), Grid());
+    std::string handlers;
+    for (int i = 0; i < m_frame->GetInputHandlers().GetSize(); ++i)
+        handlers += std::string(m_frame->GetInputHandlers()[i]->GetClass()->GetName().c_str()) + " ";
+    EXPECT_EQ(handlers, "DeleteHandler AddKeyFrameHandler MoveInstances ");
+    // Ctrl+W is the Top view's, not a shortcut that closes the window.
+    QTest::keyClick(Grid(), Qt::Key_W, Qt::ControlModifier);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(GetSharedObjects().GetObject(kTimeLineWindowName), m_frame);
+
+    m_frame->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(GetSharedObjects().GetObject(kTimeLineWindowName), nullptr);
+    m_view->OnMenuItem(ViewMenuHandler::kTimeLine);
+    m_frame = InterfaceOf<TimeLineFrame>(GetSharedObjects().GetObject(kTimeLineWindowName));
+    ASSERT_NE(m_frame, nullptr);
+    EXPECT_EQ(m_frame->GetFirstFrame(), 1);
+}
+
+TEST_F(TimeLineWindowTest, DrawsHeadersGridBarsKeyFramesAndTheCursor)
+{
+    // Apart by a row: a bar's outline reaches a pixel into the row next to it.
+    const Pointer<Instance> plain = AddLight(2, 3, 8);
+    const Pointer<Instance> selected = AddLight(4, 3, 8);
+    AddKeyFrame(plain, 3);  // frame 5
+    AddKeyFrame(plain, 6);  // frame 8, the stop frame: not drawn
+    GetTimeLine()->SetSelectedInstance(selected);
+    GetPlayer()->SetFrame(12);
+    const QImage picture = Redrawn();
+    const QPalette palette = Grid()->palette();
+    const QColor face = palette.color(QPalette::Button);
+    const QColor shadow = palette.color(QPalette::Dark);
+    const QColor light((face.red() + 255) / 2, (face.green() + 255) / 2, (face.blue() + 255) / 2);
+
+    // A number is written in the header cells of frames 1, 5 and 10 only.
+    auto hasText = [&](int frame) {
+        for (int x = L + (frame - 1) * W + 1; x < L + frame * W - 1; ++x) {
+            for (int y = 2; y < T - 2; ++y) {
+                if (picture.pixelColor(x, y).lightness() < face.lightness() - 80) return true;
+            }
+        }
+        return false;
+    };
+    for (int frame : {1, 5, 10}) EXPECT_TRUE(hasText(frame)) << frame;
+    for (int frame : {2, 3, 7}) EXPECT_FALSE(hasText(frame)) << frame;
+
+    // Darker lines on both sides of columns 5 and 10, lighter ones elsewhere.
+    const int below = T + 9 * H + 3;  // a row without bars
+    auto lineRightOf = [&](int frame) { return picture.pixel(L + frame * W - 1, below); };
+    for (int frame : {4, 5, 9, 10}) EXPECT_EQ(lineRightOf(frame), shadow.rgb()) << frame;
+    for (int frame : {1, 2, 6, 7}) EXPECT_EQ(lineRightOf(frame), light.rgb()) << frame;
+
+    // Bars with darker end cells; the selected one lighter.
+    auto at = [&](int frame, int row, int dx = W / 2, int dy = 2) {
+        return QColor(picture.pixel(L + (frame - 1) * W + dx, T + (row - 1) * H + dy));
+    };
+    EXPECT_EQ(at(6, 2), kBar);
+    EXPECT_EQ(at(3, 2), kBarEnds);
+    EXPECT_EQ(at(8, 2), kBarEnds);
+    EXPECT_EQ(at(6, 4), kSelectedBar);
+    EXPECT_EQ(at(3, 4), kBar);
+    EXPECT_EQ(at(2, 2), QColor(palette.color(QPalette::Base).rgb()));
+    EXPECT_EQ(at(9, 2), QColor(palette.color(QPalette::Base).rgb()));
+    // A white marker outlined in black inside frame 5; none on the stop frame.
+    EXPECT_EQ(at(5, 2, W / 2, H / 2), QColor(Qt::white));
+    EXPECT_EQ(at(5, 2, W / 4, H / 2), QColor(Qt::black));
+    EXPECT_EQ(at(8, 2, W / 2, H / 2), kBarEnds);
+    // The dotted red cursor runs down the middle of the player's frame, and of no other.
+    auto redDots = [&](int frame) {
+        int dots = 0;
+        for (int y = T; y < kGridHeight; ++y) dots += picture.pixelColor(L + (frame - 1) * W + W / 2, y) == Qt::red;
+        return dots;
+    };
+    EXPECT_GT(redDots(12), (kGridHeight - T) / 4);
+    EXPECT_EQ(redDots(11), 0);
+
+    // Scrolling one frame and one row moves everything of the grid by one cell.
+    m_frame->OnHScroll(TimeLineFrame::kLineDown, 0);
+    m_frame->OnVScroll(TimeLineFrame::kLineDown, 0);
+    const QImage scrolled = m_frame->GetPicture();
+    int differing = 0;
+    // Below the header's lower edge, which lies on the first line of the grid.
+    for (int y = T + 1; y < kGridHeight - H; ++y) {
+        for (int x = L; x < kGridWidth - W; ++x) differing += scrolled.pixel(x, y) != picture.pixel(x + W, y + H);
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(TimeLineWindowTest, HitTestsOnlyInsideTheGrid)
+{
+    struct Case {
+        int x, y;
+        bool hits;
+        int row, frame;
+    };
+    const Case cases[] = {
+        {30, 25, false, 0, 0},          {31, 25, true, 1, 1},
+        {41, 21, true, 1, 1},           {42, 38, true, 2, 2},
+        {31, 20, false, 0, 0},          {kGridWidth - 1, kGridHeight - 1, true, 10, 40},
+        {kGridWidth, 25, false, 0, 0},  {31, kGridHeight, false, 0, 0},
+        {-2000000000, 25, false, 0, 0}, {2000000000, 2000000000, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int row = 0;
+        int frame = 0;
+        EXPECT_EQ(m_frame->HitTest(c.x, c.y, row, frame), c.hits) << c.x << "," << c.y;
+        if (c.hits) {
+            EXPECT_EQ(std::make_pair(row, frame), std::make_pair(c.row, c.frame)) << c.x << "," << c.y;
+        }
+    }
+}
+
+TEST_F(TimeLineWindowTest, ScrollsByTheBarsCodesNeverBelowOne)
+{
+    struct Case {
+        int from;
+        int code;
+        int thumb;
+        int to;
+    };
+    const Case cases[] = {
+        {1, TimeLineFrame::kLineUp, 0, 1},       {1, TimeLineFrame::kLineDown, 0, 2},
+        {5, TimeLineFrame::kPageUp, 0, 1},       {5, TimeLineFrame::kPageDown, 0, 15},
+        {5, TimeLineFrame::kThumbTrack, 60, 15}, {5, TimeLineFrame::kThumbTrack, 20, 1},
+        {30, TimeLineFrame::kTop, 0, 1},         {1, TimeLineFrame::kBottom, 0, 51},
+        {7, TimeLineFrame::kEndScroll, 0, 7},    {7, TimeLineFrame::kThumbPosition, 90, 7},
+    };
+    for (const Case& c : cases) {
+        for (Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+            const bool horizontal = orientation == Qt::Horizontal;
+            auto scroll = [&](int code, int thumb) {
+                horizontal ? m_frame->OnHScroll(code, thumb) : m_frame->OnVScroll(code, thumb);
+            };
+            auto first = [&] { return horizontal ? m_frame->GetFirstFrame() : m_frame->GetFirstRow(); };
+            scroll(TimeLineFrame::kTop, 0);
+            for (int i = 1; i < c.from; ++i) scroll(TimeLineFrame::kLineDown, 0);
+            scroll(c.code, c.thumb);
+            EXPECT_EQ(first(), c.to) << "code " << c.code << " from " << c.from << (horizontal ? " across" : " down");
+        }
+    }
+    // The rows end where a track could still be made; "bottom" pressed for ever stops there.
+    for (int i = 0; i < 400; ++i) m_frame->OnVScroll(TimeLineFrame::kBottom, 0);
+    EXPECT_EQ(m_frame->GetFirstRow(), TimeLineFrame::kLastRow);
+
+    // The wheel scrolls rows, and frames with Shift held, a line a step.
+    m_frame->OnVScroll(TimeLineFrame::kTop, 0);
+    m_frame->OnHScroll(TimeLineFrame::kTop, 0);
+    for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+        QWheelEvent wheel(Cell(3, 3), Grid()->mapToGlobal(Cell(3, 3)), QPoint(), QPoint(0, -2 * 120), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Grid(), &wheel);
+    }
+    EXPECT_EQ(m_frame->GetFirstRow(), 3);
+    EXPECT_EQ(m_frame->GetFirstFrame(), 3);
+
+    // The real bars send their codes and rest in the middle again.
+    m_frame->OnHScroll(TimeLineFrame::kTop, 0);
+    QScrollBar* bar = m_frame->GetScrollBar(Qt::Horizontal);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(m_frame->GetFirstFrame(), 12);
+    EXPECT_EQ(bar->value(), TimeLineFrame::kScrollRest);
+}
+
+// One drag of the left button: press on a cell, move through cells, release on the last one.
+struct Drag {
+    const char* what;
+    std::vector<std::pair<int, int>> bars;  // (start, stop) in rows 1, 2, ...; the first is dragged
+    std::vector<int> keyFrames;             // of the dragged bar
+    std::pair<int, int> press;              // (frame, row)
+    std::vector<std::pair<int, int>> moves;
+    const char* place;  // of the dragged bar afterwards
+    std::vector<int> keyFramesAfter;
+};
+
+TEST_F(TimeLineWindowTest, DragsBarsEndsAndKeyFramesWithinWhatIsFree)
+{
+    const Drag drags[] = {
+        {"a bar into a free stretch of another row", {{3, 8}, {20, 30}}, {}, {5, 1}, {{6, 1}, {12, 2}}, "2:10-15", {}},
+        {"a bar over another bar", {{3, 8}, {10, 20}}, {}, {5, 1}, {{6, 1}, {12, 2}}, "1:4-9", {}},
+        {"a bar left of frame 1", {{3, 8}}, {}, {5, 1}, {{4, 1}, {1, 1}}, "1:2-7", {}},
+        {"the start, never onto the stop", {{3, 8}}, {}, {3, 1}, {{5, 1}, {8, 1}, {9, 1}}, "1:5-8", {}},
+        {"the stop, never onto the start", {{3, 8}}, {}, {8, 1}, {{12, 1}, {3, 1}, {1, 1}}, "1:3-12", {}},
+        {"a one-frame bar, which only moves", {{3, 3}}, {}, {3, 1}, {{6, 1}, {6, 2}}, "2:6-6", {}},
+        {"a key frame up to its neighbour", {{3, 20}}, {5, 9}, {7, 1}, {{9, 1}, {11, 1}, {14, 1}}, "1:3-20", {7, 9}},
+        {"a key frame down to its neighbour", {{3, 20}}, {5, 9}, {11, 1}, {{8, 1}, {7, 1}}, "1:3-20", {5, 6}},
+    };
+    for (const Drag& drag : drags) {
+        SCOPED_TRACE(drag.what);
+        InterfaceOf<OwnsFile>(GetTimeLine())->ResetContents();
+        std::vector<Pointer<Instance>> bars;
+        for (size_t i = 0; i < drag.bars.size(); ++i)
+            bars.push_back(AddLight(static_cast<int>(i) + 1, drag.bars[i].first, drag.bars[i].second));
+        for (int number : drag.keyFrames) AddKeyFrame(bars[0], number);
+
+        Press(drag.press.first, drag.press.second);
+        EXPECT_EQ(GetTimeLine()->GetSelectedInstance(), bars[0]);
+        for (const auto& [frame, row] : drag.moves) MoveTo(frame, row);
+        Release(drag.moves.back().first, drag.moves.back().second);
+
+        EXPECT_EQ(PlaceOf(bars[0]), drag.place);
+        EXPECT_EQ(KeyFrameNumbers(bars[0]), drag.keyFramesAfter.empty() ? drag.keyFrames : drag.keyFramesAfter);
+        for (size_t i = 1; i < bars.size(); ++i)
+            EXPECT_EQ(PlaceOf(bars[i]), std::to_string(i + 1) + ":" + std::to_string(drag.bars[i].first) + "-" +
+                                            std::to_string(drag.bars[i].second));
+        int from = 0, fromRow = 0, to = 0, toRow = 0;
+        m_frame->GetSelection(from, fromRow, to, toRow);
+        EXPECT_GT(from, to) << "the selection is cleared at the release";
+    }
+}
+
+TEST_F(TimeLineWindowTest, AClickSelectsABarOrMovesThePlayerAndAKeyFrameClickMovesItToo)
+{
+    const Pointer<Instance> bar = AddLight(1, 3, 20);
+    const Pointer<KeyFrame> keyFrame = AddKeyFrame(bar, 5);  // frame 7
+    Press(12, 1);
+    int from = 0, fromRow = 0, to = 0, toRow = 0;
+    m_frame->GetSelection(from, fromRow, to, toRow);
+    EXPECT_EQ(std::vector<int>({from, fromRow, to, toRow}), std::vector<int>({3, 1, 20, 1}));
+    Release(12, 1);
+    EXPECT_EQ(GetTimeLine()->GetSelectedInstance(), bar);
+    EXPECT_EQ(GetPlayer()->GetCurrentFrame(), 1);
+
+    Press(7, 1);
+    Release(7, 1);
+    EXPECT_EQ(m_frame->GetSelectedKeyFrame(), keyFrame);
+    EXPECT_EQ(GetPlayer()->GetCurrentFrame(), 7);
+
+    Press(25, 3);
+    Release(25, 3);
+    EXPECT_EQ(GetTimeLine()->GetSelectedInstance(), nullptr);
+    EXPECT_EQ(m_frame->GetSelectedKeyFrame(), nullptr);
+    EXPECT_EQ(GetPlayer()->GetCurrentFrame(), 25);
+}
+
+TEST_F(TimeLineWindowTest, ShiftDoubleClickAddsAKeyFrameInsideABarOnly)
+{
+    struct Case {
+        const char* what;
+        int frame;
+        bool playing;
+        std::vector<int> keyFrames;
+        int playerFrame;  // the click of an empty cell moves the player too
+    };
+    const Case cases[] = {
+        {"an inner frame", 7, false, {5}, 7}, {"the start frame", 3, false, {}, 1},
+        {"the stop frame", 12, false, {}, 1}, {"outside the bar", 14, false, {}, 14},
+        {"while playing", 7, true, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfaceOf<OwnsFile>(GetTimeLine())->ResetContents();
+        GetPlayer()->SetFrame(1);
+        m_frame->SetSelectedKeyFrame(nullptr);
+        const Pointer<Instance> bar = AddLight(1, 3, 12);
+        g_plugins->m_timer->m_running = c.playing;
+        DoubleClick(c.frame, 1, Qt::ShiftModifier);
+        g_plugins->m_timer->m_running = false;
+        EXPECT_EQ(KeyFrameNumbers(bar), c.keyFrames);
+        const bool added = !c.keyFrames.empty();
+        EXPECT_EQ(m_frame->GetSelectedKeyFrame() != nullptr, added);
+        EXPECT_EQ(GetPlayer()->GetCurrentFrame(), c.playerFrame);
+    }
+}
+
+TEST_F(TimeLineWindowTest, ClicksDoNothingWhileThePlayerRuns)
+{
+    const Pointer<Instance> bar = AddLight(1, 3, 12);
+    g_plugins->m_timer->m_running = true;
+    Press(5, 1);
+    MoveTo(9, 2);
+    Release(9, 2);
+    Press(20, 2);
+    Release(20, 2);
+    g_plugins->m_timer->m_running = false;
+    EXPECT_EQ(PlaceOf(bar), "1:3-12");
+    EXPECT_EQ(GetTimeLine()->GetSelectedInstance(), nullptr);
+    EXPECT_EQ(GetPlayer()->GetCurrentFrame(), 1);
+}
+
+TEST_F(TimeLineWindowTest, DeleteRemovesTheSelectedInstance)
+{
+    const Pointer<Instance> bar = AddLight(1, 3, 12);
+    const Pointer<Instance> other = AddLight(2, 3, 12);
+    QTest::keyClick(Grid(), Qt::Key_Delete);
+    EXPECT_EQ(PlaceOf(bar), "1:3-12") << "nothing selected, nothing deleted";
+    Press(5, 1);
+    Release(5, 1);
+    QTest::keyClick(Grid(), Qt::Key_Delete);
+    EXPECT_EQ(PlaceOf(bar), "gone");
+    EXPECT_EQ(GetTimeLine()->GetSelectedInstance(), nullptr);
+    EXPECT_EQ(PlaceOf(other), "2:3-12");
+}
+
+TEST_F(TimeLineWindowTest, DeletingAKeyFrameKeepsTheAnimationAfterIt)
+{
+    struct Case {
+        const char* what;
+        int selectedNumber;
+        std::vector<int> numbersAfter;
+        int unchangedFrom;  // relative frame from which the translation is what it was
+    };
+    const Case cases[] = {
+        {"a middle key frame", 9, {5, 15}, 15},
+        {"the last key frame", 15, {5, 9}, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfaceOf<OwnsFile>(GetTimeLine())->ResetContents();
+        const int start = 3;
+        const Pointer<Instance> bar = AddLight(1, start, 40);
+        AddKeyFrame(bar, 5, "2.0");
+        AddKeyFrame(bar, 9, "3.0");
+        AddKeyFrame(bar, 15, "1.0");
+        std::vector<double> before;
+        for (int r = 1; r <= 38; ++r) before.push_back(AnimatedTranslateX(bar, start + r - 1));
+
+        GetPlayer()->SetFrame(1);
+        Press(start + c.selectedNumber - 1, 1);
+        Release(start + c.selectedNumber - 1, 1);
+        ASSERT_NE(m_frame->GetSelectedKeyFrame(), nullptr);
+        QTest::keyClick(Grid(), Qt::Key_Delete);
+
+        EXPECT_EQ(KeyFrameNumbers(bar), c.numbersAfter);
+        EXPECT_EQ(PlaceOf(bar), "1:3-40");
+        EXPECT_EQ(m_frame->GetSelectedKeyFrame(), nullptr);
+        for (int r = c.unchangedFrom; r <= 38; ++r)
+            EXPECT_NEAR(AnimatedTranslateX(bar, start + r - 1), before[r - 1], 1e-4) << "relative frame " << r;
+    }
+}
+
+TEST_F(TimeLineWindowTest, PlayAndRewindLetTheSelectedKeyFrameGo)
+{
+    const Pointer<Instance> bar = AddLight(1, 3, 12);
+    const Pointer<MenuHandler> control = Menu("ControlMenuHandler");
+    for (int item : {ControlMenuHandler::kPlay, ControlMenuHandler::kRewind}) {
+        m_frame->SetSelectedKeyFrame(AddKeyFrame(bar, 4));
+        control->OnMenuItem(item);
+        control->OnMenuItem(ControlMenuHandler::kStop);
+        EXPECT_EQ(m_frame->GetSelectedKeyFrame(), nullptr) << item;
+    }
+}
+
+TEST_F(TimeLineWindowTest, DoubleClickOpensThePropertiesOfTheSelection)
+{
+    const Pointer<Instance> bar = AddLight(1, 3, 12);
+    Press(5, 1);
+    Release(5, 1);
+    // Whatever the editor shows, it is closed again by the author.
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            shown = dialog->windowTitle();
+            dialog->close();
+        }
+    });
+    DoubleClick(5, 1);
+    EXPECT_EQ(shown, "Properties");
+    EXPECT_EQ(PlaceOf(bar), "1:3-12");
+}
+
+}  // namespace
