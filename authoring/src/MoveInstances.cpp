@@ -206,11 +206,9 @@ bool MoveInstances::OnLButtonDblClk(int, int, InputEventSource* source)
         target = keyFrame.Get();
     else if (instance)
         target = instance.Get();
-    if (target && EditProperties(target)) {
-        Reevaluate(instance);
-        NotifyProjectEdited("Properties");
-        return true;
-    }
+    // The editor records every value and script it stores as an edit of its own; what is left
+    // here is to animate the instance anew from a changed key frame and show it.
+    if (target) EditProperties(target);
     Reevaluate(instance);
     UpdateAllMDIChildWindows();
     return true;

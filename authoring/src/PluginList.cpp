@@ -4,6 +4,7 @@
 
 SOLVANE_AUTHORING_PLUGIN_LIST(
     "DeleteHandler\n"
+    "AuthoringScriptExceptionHandler\n"
     "MDIChildUpdater\n"
     "ControlMenuHandler\n"
     "AddKeyFrameHandler\n"

@@ -1,11 +1,14 @@
-// Until the property editor dialog is there, the call tells the author so and changes nothing.
+// The property editor as the windows open it.
 #include "PropertyEditing.h"
 
-#include "AtelierDialogs.h"
+#include "AtelierWindow.h"
+#include "PropertyEditorDialog.h"
 
 bool EditProperties(Pointer<HasProperties> target)
 {
     if (!target) return false;
-    ShowNotAvailable("Properties", "The property editor is not available yet in this version.");
-    return false;
+    PropertyEditorDialog dialog(GetMainWindow());
+    // A target with nothing to show may have had its scripts edited already, from SetTarget.
+    if (dialog.SetTarget(target) == PropertyEditorDialog::kHasProperties) dialog.exec();
+    return dialog.HasChanged();
 }

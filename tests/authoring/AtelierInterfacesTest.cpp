@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "AtelierInterfaces.h"
+
+extern "C" const char* GetAuthoringPluginList();
 
 namespace {
 
@@ -50,6 +53,30 @@ TEST(AtelierInterfaces, SortsClassesIntoEveryListTheyBelongToInTheOrderOffered)
     EXPECT_EQ(names(interfaces->GetInstanceClasses()), "BothCM ");
     interfaces->Uninitialise();
     EXPECT_EQ(GetAtelierInterfaces(), nullptr);
+}
+
+// The order decides the order of input handlers in every window: every class of the module, once,
+// in its place.
+TEST(AtelierInterfaces, ThePluginListNamesEveryClassOnceInItsOrder)
+{
+    const std::vector<std::string> order = {"DeleteHandler",
+                                            "AuthoringScriptExceptionHandler",
+                                            "MDIChildUpdater",
+                                            "ControlMenuHandler",
+                                            "AddKeyFrameHandler",
+                                            "MoveInstances",
+                                            "CastMemberToInstance",
+                                            "AtelierInterfaces",
+                                            "TransformObjectHandler",
+                                            "TransformViewHandler",
+                                            "FileMenuHandler",
+                                            "InsertMenuHandler",
+                                            "ViewMenuHandler",
+                                            "MenuManagerStdImpl",
+                                            "AcceleratorManagerStdImpl"};
+    std::string expected;
+    for (const std::string& name : order) expected += name + "\n";
+    EXPECT_EQ(GetAuthoringPluginList(), expected);
 }
 
 }  // namespace

@@ -552,7 +552,7 @@ TEST_F(TimeLineWindowTest, DoubleClickOpensThePropertiesOfTheSelection)
         }
     });
     DoubleClick(5, 1);
-    EXPECT_EQ(shown, "Properties");
+    EXPECT_EQ(shown, "Property Editor Dialog");
     EXPECT_EQ(PlaceOf(bar), "1:3-12");
 }
 
