@@ -34,11 +34,18 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr float kScale = 0.06f;
 
-// Progress lines of the plug-ins would drown the results; errors still show.
+// Progress lines of the plug-ins would drown the results; notices and errors still show.
 class QuietDebugger : public virtual Debugger {
     TARN_CLASS(QuietDebugger)
   public:
     void Print(const char*, ...) override {}
+    void Notice(const char* format, ...) override
+    {
+        va_list arguments;
+        va_start(arguments, format);
+        std::vfprintf(stderr, format, arguments);
+        va_end(arguments);
+    }
     void ErrorOut(const char* format, ...) override
     {
         va_list arguments;

@@ -15,6 +15,15 @@ void SplashDebugger::Print(const char* format, ...)
     SplashWnd::SetDebuggerLine(QString::fromUtf8(text.c_str()));
 }
 
+void SplashDebugger::Notice(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const String text = FormatV(format, args);
+    va_end(args);
+    if (m_pWrapped) m_pWrapped->Notice("%s", text.c_str());
+}
+
 void SplashDebugger::ErrorOut(const char* format, ...)
 {
     va_list args;

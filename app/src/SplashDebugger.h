@@ -1,5 +1,5 @@
 // SplashDebugger: the debugger in force while the plug-ins load. Progress lines go to the splash;
-// errors still reach the user through the debugger that was current before.
+// notices and errors still reach the user through the debugger that was current before.
 #pragma once
 
 #include "TarnDebugger.h"
@@ -9,6 +9,7 @@ class SplashDebugger : public virtual Debugger {
     explicit SplashDebugger(Pointer<Debugger> wrapped) : m_pWrapped(wrapped) {}
 
     void Print(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+    void Notice(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     void ErrorOut(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     void* FindInterface(const char* name) const override;
 

@@ -22,6 +22,12 @@ void Print(const String& text)
     if (debugger) debugger->Print("%s", text.c_str());
 }
 
+void Notice(const String& text)
+{
+    const CTPointer<Debugger> debugger = Tarn::GetDebugger();
+    if (debugger) debugger->Notice("%s", text.c_str());
+}
+
 void ErrorOut(const String& text)
 {
     const CTPointer<Debugger> debugger = Tarn::GetDebugger();
@@ -86,7 +92,7 @@ bool PluginManager::LoadPluginFile(const String& fileName, int listFlags)
             Format("%s is not a valid DLL file!\n Either that, or it depends on another plugin that is not "
                    "available.\n",
                    fileName.c_str()));
-        Print(reason + "\n");
+        Notice(reason + "\n");
         return false;
     }
 
@@ -97,7 +103,7 @@ bool PluginManager::LoadPluginFile(const String& fileName, int listFlags)
                                                  ? FindOwnListFunction(map->m_hModule, kProjectorPluginListFunction)
                                                  : nullptr;
     if (!authoringList && !projectorList) {
-        Print(Format("%s does not contain the necessary Solvane plugin lists!\n", fileName.c_str()));
+        Notice(Format("%s does not contain the necessary Solvane plugin lists!\n", fileName.c_str()));
         TarnCloseModule(map->m_hModule);
         return false;
     }
@@ -109,7 +115,7 @@ bool PluginManager::LoadPluginFile(const String& fileName, int listFlags)
     // A singleton whose class forgot to answer "BasePlugin" is recorded nowhere, yet it lives:
     // its code must stay loaded.
     if (map->m_classes.GetSize() == 0 && m_staticPlugins.GetSize() == singletonsBefore) {
-        Print(Format("%s does not contain relevant plugins!\n", fileName.c_str()));
+        Notice(Format("%s does not contain relevant plugins!\n", fileName.c_str()));
         TarnCloseModule(map->m_hModule);
         return true;
     }

@@ -107,7 +107,7 @@ void OGLWnd::initializeGL()
     CaptureRC();
     if (!m_bOwnsGlyphs) {
         m_bOwnsGlyphs = true;
-        if (g_nGlyphUsers++ == 0 && !BuildGlyphLists()) Tarn::GetDebugger()->Print("****** ERROR WITH wglUseFont\n");
+        if (g_nGlyphUsers++ == 0 && !BuildGlyphLists()) Tarn::GetDebugger()->Notice("****** ERROR WITH wglUseFont\n");
     }
     InitGL();
     ReleaseRC();

@@ -88,8 +88,8 @@ void SceneViewBase::AttachHandlers()
         } catch (Exception* e) {
             // A handler class that cannot be made is left out.
             const ExceptionGuard guard(e);
-            Tarn::GetDebugger()->Print("Input handler %s left out: %s\n", classes[i]->GetName().c_str(),
-                                       e->GetDescription().c_str());
+            Tarn::GetDebugger()->Notice("Input handler %s left out: %s\n", classes[i]->GetName().c_str(),
+                                        e->GetDescription().c_str());
             continue;
         }
         if (handler && handler->AttachToSource(self)) m_handlers.SetAt(m_handlers.GetSize(), handler);

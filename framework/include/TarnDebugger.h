@@ -1,7 +1,8 @@
-// The debugger: every module reports progress through Print and errors the user must see through
-// ErrorOut. DefaultDebugger writes Print to the debug channel (standard error only when TARN_TRACE=1
-// is set) and ErrorOut to standard error always; a UI program may also route ErrorOut to a real
-// modal box through SetModalNotice.
+// The debugger: every module reports progress through Print, failures the user must know of but
+// that need no answer (a plug-in left out, no sound device) through Notice, and errors the user must
+// see through ErrorOut. DefaultDebugger writes Print to the debug channel (standard error only when
+// TARN_TRACE=1 is set), Notice and ErrorOut to standard error always; a UI program may also route
+// ErrorOut to a real modal box through SetModalNotice.
 #pragma once
 
 #include "TarnClass.h"
@@ -10,6 +11,7 @@ class TARN_EXPORT Debugger : public virtual BaseObject {
     TARN_INTERFACE(Debugger)
   public:
     virtual void Print(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
+    virtual void Notice(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
     virtual void ErrorOut(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
 };
 
@@ -20,6 +22,7 @@ class TARN_EXPORT DefaultDebugger : public virtual Debugger {
     TARN_CLASS(DefaultDebugger)
   public:
     void Print(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+    void Notice(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     void ErrorOut(const char* format, ...) override __attribute__((format(printf, 2, 3)));
 
     // The title of every error notice.

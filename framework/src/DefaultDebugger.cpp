@@ -19,6 +19,17 @@ void DefaultDebugger::Print(const char* format, ...)
     DebugOutput(text);
 }
 
+void DefaultDebugger::Notice(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const String text = FormatV(format, args);
+    va_end(args);
+    std::fputs(text.c_str(), stderr);
+    if (text.Length() == 0 || text[text.Length() - 1] != '\n') std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
 void DefaultDebugger::ErrorOut(const char* format, ...)
 {
     va_list args;

@@ -80,7 +80,7 @@ bool CHostwin::StartVideo()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Progress("Unable to start SDL video: %s\n", SDL_GetError());
+        Failure("Unable to start SDL video: %s\n", SDL_GetError());
         return false;
     }
     m_videoStarted = true;
@@ -121,14 +121,14 @@ bool CHostwin::OpenWindow(const String& title)
         break;
     }
     if (!m_window) {
-        Progress("Unable to create an OpenGL window: %s\n", SDL_GetError());
+        Failure("Unable to create an OpenGL window: %s\n", SDL_GetError());
         return false;
     }
     m_reportedWidth = m_reportedHeight = -1;
     m_windowThread = std::this_thread::get_id();
 
     MakeCurrent();
-    if (!BuildGlyphLists()) Progress("****** ERROR WITH wglUseFont\n");
+    if (!BuildGlyphLists()) Failure("****** ERROR WITH wglUseFont\n");
     Pointer<WindowListener> listener = m_pWindowListener;
     if (listener) listener->OnInit();
     ReleaseCurrent();

@@ -53,12 +53,12 @@ bool COffscreenHost::Create(const String&)
     if (m_context != EGL_NO_CONTEXT) return true;
     Progress("Creating offscreen OpenGL context...\n");
     if (!OpenContext()) {
-        Progress("Unable to create the offscreen OpenGL context (EGL error 0x%x)\n", eglGetError());
+        Failure("Unable to create the offscreen OpenGL context (EGL error 0x%x)\n", eglGetError());
         CloseContext();
         return false;
     }
     MakeCurrent();
-    if (!BuildGlyphLists()) Progress("****** ERROR WITH wglUseFont\n");
+    if (!BuildGlyphLists()) Failure("****** ERROR WITH wglUseFont\n");
     Pointer<WindowListener> listener = m_pWindowListener;
     if (listener) listener->OnInit();
     ReleaseCurrent();
@@ -159,7 +159,7 @@ bool COffscreenHost::Move(int left, int top, int right, int bottom)
 {
     const int width = std::max(1, right - left), height = std::max(1, bottom - top);
     if (m_context != EGL_NO_CONTEXT && !ResizeSurface(width, height)) {
-        Progress("Unable to make a %d by %d offscreen surface (EGL error 0x%x)\n", width, height, eglGetError());
+        Failure("Unable to make a %d by %d offscreen surface (EGL error 0x%x)\n", width, height, eglGetError());
         return false;
     }
     m_left = left;

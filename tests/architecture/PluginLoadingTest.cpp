@@ -77,10 +77,8 @@ TEST_F(PluginLoading, AModuleWithoutTheRequestedListsIsUnloadedAndFails)
         ForgetRecorded();
         const std::string path = ModulePath(c.module);
         EXPECT_FALSE(GetPluginManager().LoadPluginFile(path.c_str(), c.flags)) << c.module;
-        ASSERT_GE(Prints().size(), 2u);
-        EXPECT_EQ(Lines(Prints().begin(), Prints().begin() + 2),
-                  (Lines{"Loading plugin file " + path + "...\n",
-                         path + " does not contain the necessary Solvane plugin lists!\n"}));
+        EXPECT_EQ(Prints().front(), "Loading plugin file " + path + "...\n");
+        EXPECT_EQ(Notices(), (Lines{path + " does not contain the necessary Solvane plugin lists!\n"}));
         EXPECT_TRUE(Errors().empty());
         EXPECT_FALSE(IsModuleLoaded(path)) << c.module;
         EXPECT_FALSE(IsModuleLoaded(ModulePath("Donor"))) << c.module;
@@ -91,7 +89,7 @@ TEST_F(PluginLoading, AModuleWithNoPluginClassIsUnloadedButSucceeds)
 {
     const std::string path = ModulePath("IrrelevantModule");
     EXPECT_TRUE(GetPluginManager().LoadPluginFile(path.c_str(), kBothLists));
-    EXPECT_EQ(Prints().back(), path + " does not contain relevant plugins!\n");
+    EXPECT_EQ(Notices(), (Lines{path + " does not contain relevant plugins!\n"}));
     EXPECT_TRUE(Errors().empty());
     EXPECT_FALSE(IsModuleLoaded(path));
 }
@@ -122,9 +120,9 @@ TEST_F(PluginLoading, AFileThatCannotBeLoadedIsReportedAndFails)
         EXPECT_FALSE(GetPluginManager().LoadPluginFile(path.c_str(), kBothLists));
         EXPECT_EQ(Errors(), (Lines{path + " is not a valid DLL file!\n Either that, or it depends on another plugin "
                                           "that is not available.\n"}));
-        // The loader's own reason follows the progress line, for whoever reads the trace.
-        ASSERT_EQ(Prints().size(), 2u);
-        EXPECT_NE(Prints()[1].find(path), std::string::npos) << Prints()[1];
+        // The loader's own reason follows, shown whether or not anyone reads the trace.
+        ASSERT_EQ(Notices().size(), 1u);
+        EXPECT_NE(Notices()[0].find(path), std::string::npos) << Notices()[0];
     }
     std::filesystem::remove(notAModule);
 }

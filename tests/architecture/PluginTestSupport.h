@@ -55,9 +55,11 @@ class PluginManagerTest : public ::testing::Test {
     void ForgetRecorded()
     {
         m_debugger->m_prints.clear();
+        m_debugger->m_notices.clear();
         m_debugger->m_errors.clear();
     }
     const std::vector<std::string>& Prints() const { return m_debugger.Prints(); }
+    const std::vector<std::string>& Notices() const { return m_debugger.Notices(); }
     const std::vector<std::string>& Errors() const { return m_debugger.Errors(); }
 
     ScopedRecordingDebugger m_debugger;

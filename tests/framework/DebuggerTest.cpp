@@ -41,6 +41,17 @@ TEST(DefaultDebugger, PrintWritesTheFormattedCharactersOnlyWhenTracing)
     }
 }
 
+TEST(DefaultDebugger, NoticeWritesALineWhetherOrNotTracing)
+{
+    for (const char* setting : {"1", "0", static_cast<const char*>(nullptr)}) {
+        const TraceSetting trace(setting);
+        DefaultDebugger debugger;
+        testing::internal::CaptureStderr();
+        debugger.Notice("no %s", "device");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "no device\n") << (setting ? setting : "unset");
+    }
+}
+
 TEST(DefaultDebugger, LongTextsAreCutAt1023Characters)
 {
     const std::string longText(2000, 'x');

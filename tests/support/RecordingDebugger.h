@@ -1,4 +1,4 @@
-// A debugger for tests: keeps every Print and ErrorOut text so tests can read the exact messages.
+// A debugger for tests: keeps every Print, Notice and ErrorOut text so tests can read the exact messages.
 #pragma once
 
 #include <cstdarg>
@@ -17,6 +17,13 @@ class RecordingDebugger : public virtual Debugger {
         m_prints.push_back(FormatV(format, args).c_str());
         va_end(args);
     }
+    void Notice(const char* format, ...) override
+    {
+        va_list args;
+        va_start(args, format);
+        m_notices.push_back(FormatV(format, args).c_str());
+        va_end(args);
+    }
     void ErrorOut(const char* format, ...) override
     {
         va_list args;
@@ -30,6 +37,7 @@ class RecordingDebugger : public virtual Debugger {
     }
 
     std::vector<std::string> m_prints;
+    std::vector<std::string> m_notices;
     std::vector<std::string> m_errors;
 };
 
@@ -43,6 +51,7 @@ class ScopedRecordingDebugger {
     ~ScopedRecordingDebugger() { Tarn::SetDebugger(m_previous); }
     RecordingDebugger* operator->() const { return m_debugger.Get(); }
     const std::vector<std::string>& Prints() const { return m_debugger->m_prints; }
+    const std::vector<std::string>& Notices() const { return m_debugger->m_notices; }
     const std::vector<std::string>& Errors() const { return m_debugger->m_errors; }
 
   private:

@@ -164,6 +164,23 @@ TEST(ViewerErrors, TheTraceIsWrittenOnlyWhenAskedFor)
     }
 }
 
+// A failure the user must know of is shown even with the trace off: here, no sound device.
+TEST(ViewerErrors, AFailureNeedingNoAnswerIsShownWithoutTheTrace)
+{
+    ScratchFolder scratch("viewer-notice");
+    unsetenv("TARN_TRACE");
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    const std::string saved = drivers ? drivers : "";
+    setenv("ALSOFT_DRIVERS", "none", 1);  // OpenAL Soft with no output driver at all
+    const ProcessResult result =
+        RunProgram(kViewer, {"--frames", "1-1", "--output", scratch.Path().string(), (kApp / "demo.slv").string()});
+    drivers ? setenv("ALSOFT_DRIVERS", saved.c_str(), 1) : unsetenv("ALSOFT_DRIVERS");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("No sound device could be opened; sounds stay silent.\n"), std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("Loaded library"), std::string::npos) << result.output;
+}
+
 // A generated viewer: a copy of the program with the project appended as a resource archive.
 TEST(ViewerEmbedded, PlaysTheProjectAppendedToItsOwnFile)
 {

@@ -45,7 +45,7 @@ void OpenALContextManager::Initialise()
     }
     if (m_device) m_context = alcCreateContext(m_device, attributes.data());
     if (!m_context || !alcMakeContextCurrent(m_context)) {
-        Tarn::GetDebugger()->Print("No sound device could be opened; sounds stay silent.\n");
+        Tarn::GetDebugger()->Notice("No sound device could be opened; sounds stay silent.\n");
         Uninitialise();
         return;
     }
