@@ -29,16 +29,21 @@ void WriteContainers(const std::filesystem::path& folder)
 void WriteArchives(const std::filesystem::path& folder)
 {
     Bytes archive;
-    EncodeResourceArchive({{kViewerProjectResourceName, kViewerProjectResourceType, BytesOf(std::string("QVMF\0\0\0\0", 8))},
-                           {"IDR_ICON", "PNG", BytesOf("icon")}},
-                          archive);
+    EncodeResourceArchive(
+        {{kViewerProjectResourceName, kViewerProjectResourceType, BytesOf(std::string("QVMF\0\0\0\0", 8))},
+         {"IDR_ICON", "PNG", BytesOf("icon")}},
+        archive);
     Write(folder, "archive.bin", archive);
     Bytes empty;
     EncodeResourceArchive({}, empty);
     Write(folder, "empty-archive.bin", empty);
-    Write(folder, "plain-program.bin", BytesOf("\x7f" "ELF program bytes"));
+    Write(folder, "plain-program.bin",
+          BytesOf("\x7f"
+                  "ELF program bytes"));
     const std::string program = (folder / "program.bin").string();
-    Write(folder, "program.bin", BytesOf("\x7f" "ELF program bytes"));
+    Write(folder, "program.bin",
+          BytesOf("\x7f"
+                  "ELF program bytes"));
     AppendResourceArchive(program.c_str(), archive);
 }
 
