@@ -1,6 +1,6 @@
 # Debian packages the build, the programs and the tests need; sourced by run.sh and test.sh.
 SOLVANE_PACKAGES=(
-    build-essential cmake ninja-build pkg-config clang-format
+    build-essential cmake ninja-build pkg-config clang-format clang
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libqt6opengl6-dev libx11-dev
     libgl-dev libglu1-mesa-dev libegl-dev libopengl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0

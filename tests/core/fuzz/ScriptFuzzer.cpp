@@ -10,6 +10,7 @@
 #include "DummyCM.h"
 #include "Player.h"
 #include "PluginManager.h"
+#include "QuietHost.h"
 #include "ScriptCompilerStdImpl.h"
 #include "ScriptErrorException.h"
 #include "ScriptExceptionHandler.h"
@@ -18,40 +19,6 @@
 #include "TimeLine.h"
 
 namespace {
-
-// The script errors of frame scripts and mouse scripts are dropped: only how the run ends counts.
-class QuietScriptHandler : public virtual SharedObject, public virtual ScriptExceptionHandler {
-  public:
-    String GetSharedObjectName() override { return kScriptExceptionHandlerName; }
-    void HandleException(Pointer<HasProperties>, String, String, int) override {}
-    void HandleException(Pointer<PropertyHolderScript>, String, String, int) override {}
-    void* FindInterface(const char* name) const override
-    {
-        auto* self = const_cast<QuietScriptHandler*>(this);
-        if (std::string(name) == "SharedObject") return static_cast<SharedObject*>(self);
-        if (std::string(name) == "ScriptExceptionHandler") return static_cast<ScriptExceptionHandler*>(self);
-        return nullptr;
-    }
-};
-
-// A "Player Timer" that only says whether it runs; the target ticks by hand.
-class StillTimer : public virtual SharedObject, public virtual PlayerTimer {
-  public:
-    String GetSharedObjectName() override { return kPlayerTimerName; }
-    void Start() override { m_running = true; }
-    void Stop() override { m_running = false; }
-    bool IsRunning() override { return m_running; }
-    void* FindInterface(const char* name) const override
-    {
-        auto* self = const_cast<StillTimer*>(this);
-        if (std::string(name) == "SharedObject") return static_cast<SharedObject*>(self);
-        if (std::string(name) == "PlayerTimer") return static_cast<PlayerTimer*>(self);
-        return nullptr;
-    }
-
-  private:
-    bool m_running = false;
-};
 
 template <class I>
 Pointer<I> Create(const char* className)
