@@ -4,13 +4,15 @@
 // saves, replaces or generates from the project.
 #pragma once
 
+#include "TarnExport.h"
+
 // Keeps the state the project has now, unless a run is already under way: one that a failing
 // script paused keeps the state of its start. Play calls it before it changes anything.
-void BeginTestRun();
+TARN_EXPORT void BeginTestRun();
 // Stops the player timer and, when a run is under way, puts the project back as authored and
 // redraws it at the current frame.
-void EndTestRun();
+TARN_EXPORT void EndTestRun();
 // True from BeginTestRun to EndTestRun, also while a failing script holds playback stopped.
-bool IsTestRunUnderWay();
+TARN_EXPORT bool IsTestRunUnderWay();
 // Forgets the kept state without restoring it (the library is being unloaded).
-void DiscardTestRun();
+TARN_EXPORT void DiscardTestRun();
