@@ -24,7 +24,7 @@ TARN_REGISTER_CLASS(CastListFrame, MDIChildWnd, CastListFrame, VirtualDC, CastLi
 // the frame.
 class CastListCells : public QWidget {
   public:
-    explicit CastListCells(CastListFrame* frame) : m_pFrame(frame)
+    explicit CastListCells(CastListFrame* frame) : m_frame(frame)
     {
         // The picture covers every pixel: nothing is erased first.
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -36,49 +36,48 @@ class CastListCells : public QWidget {
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.drawImage(0, 0, m_pFrame->GetPicture());
+        painter.drawImage(0, 0, m_frame->GetPicture());
     }
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        m_pFrame->OnSize(width(), height());
+        m_frame->OnSize(width(), height());
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        m_pFrame->OnMouse(QEvent::MouseMove, Qt::NoButton, event->position().toPoint());
+        m_frame->OnMouse(QEvent::MouseMove, Qt::NoButton, event->position().toPoint());
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        m_pFrame->OnMouse(QEvent::MouseButtonPress, event->button(), event->position().toPoint());
+        m_frame->OnMouse(QEvent::MouseButtonPress, event->button(), event->position().toPoint());
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        m_pFrame->OnMouse(QEvent::MouseButtonRelease, event->button(), event->position().toPoint());
+        m_frame->OnMouse(QEvent::MouseButtonRelease, event->button(), event->position().toPoint());
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
-        m_pFrame->OnMouse(QEvent::MouseButtonDblClick, event->button(), event->position().toPoint());
+        m_frame->OnMouse(QEvent::MouseButtonDblClick, event->button(), event->position().toPoint());
     }
     void wheelEvent(QWheelEvent* event) override
     {
         // The wheel scrolls as the bar's arrows do, a row a step.
         const int count = -event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
         for (int i = 0; i < std::abs(count); ++i)
-            m_pFrame->OnVScroll(count < 0 ? CastListFrame::kLineUp : CastListFrame::kLineDown, 0);
+            m_frame->OnVScroll(count < 0 ? CastListFrame::kLineUp : CastListFrame::kLineDown, 0);
         event->accept();
     }
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (!m_pFrame->OnKey(QEvent::KeyPress, event->key())) QWidget::keyPressEvent(event);
+        if (!m_frame->OnKey(QEvent::KeyPress, event->key())) QWidget::keyPressEvent(event);
     }
     void keyReleaseEvent(QKeyEvent* event) override
     {
-        if (event->isAutoRepeat() || !m_pFrame->OnKey(QEvent::KeyRelease, event->key()))
-            QWidget::keyReleaseEvent(event);
+        if (event->isAutoRepeat() || !m_frame->OnKey(QEvent::KeyRelease, event->key())) QWidget::keyReleaseEvent(event);
     }
 
   private:
-    CastListFrame* m_pFrame;
+    CastListFrame* m_frame;
 };
 
 namespace {
@@ -123,27 +122,27 @@ CastListFrame::CastListFrame(CastListFrame** ownerSlot) : m_ppOwnerSlot(ownerSlo
     AddRef();
     setAttribute(Qt::WA_DeleteOnClose);
     auto* client = new QWidget;
-    m_pCells = new CastListCells(this);
-    m_pVScroll = new QScrollBar(Qt::Vertical, client);
-    m_pVScroll->setRange(0, 0);
-    m_pVScroll->setFocusPolicy(Qt::NoFocus);
+    m_cells = new CastListCells(this);
+    m_vScroll = new QScrollBar(Qt::Vertical, client);
+    m_vScroll->setRange(0, 0);
+    m_vScroll->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QGridLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_pCells, 0, 0);
-    layout->addWidget(m_pVScroll, 0, 1);
-    client->setFocusProxy(m_pCells);
+    layout->addWidget(m_cells, 0, 0);
+    layout->addWidget(m_vScroll, 0, 1);
+    client->setFocusProxy(m_cells);
     setWidget(client);
-    setFocusProxy(m_pCells);
+    setFocusProxy(m_cells);
     // Keys belong to the accelerator tables, not to the system menu's own shortcuts.
     if (QMenu* menu = systemMenu()) {
         for (QAction* action : menu->actions()) action->setShortcuts({});
     }
     // The bar only sends codes: the frame decides where it goes.
-    connect(m_pVScroll, &QAbstractSlider::actionTriggered, this,
-            [this](int action) { OnVScroll(ScrollCodeOf(action), m_pVScroll->sliderPosition()); });
+    connect(m_vScroll, &QAbstractSlider::actionTriggered, this,
+            [this](int action) { OnVScroll(ScrollCodeOf(action), m_vScroll->sliderPosition()); });
     connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
-        if (now & Qt::WindowActive) m_pCells->setFocus();
+        if (now & Qt::WindowActive) m_cells->setFocus();
     });
     RegisterMDIChildWindow(this);
     GetSharedObjects().AddObject(Pointer<SharedObject>(this));
@@ -154,7 +153,7 @@ CastListFrame::~CastListFrame()
 {
     GetSharedObjects().RemoveObject(Pointer<SharedObject>(this));
     ReleaseMouse();
-    m_pCapture = nullptr;
+    m_capture = nullptr;
     m_handlers.SetSize(0);
     if (m_ppOwnerSlot) *m_ppOwnerSlot = nullptr;
     UnregisterMDIChildWindow(this);
@@ -162,13 +161,13 @@ CastListFrame::~CastListFrame()
 
 QWidget* CastListFrame::GetClientArea() const
 {
-    return m_pCells;
+    return m_cells;
 }
 
 Pointer<CastMember> CastListFrame::GetCastMemberAt(int x, int y, int& index)
 {
     if (x >= kCellWidth * m_columns) return nullptr;
-    if (x <= 0 || y <= 0 || x >= m_pCells->width() || y >= m_pCells->height()) return nullptr;
+    if (x <= 0 || y <= 0 || x >= m_cells->width() || y >= m_cells->height()) return nullptr;
     const int64_t at = (int64_t(y) / kCellHeight + m_firstRow) * m_columns + x / kCellWidth;
     index = static_cast<int>(std::min<int64_t>(at, INT32_MAX));
     const Array<Pointer<CastMember>>& members = Members();
@@ -177,22 +176,22 @@ Pointer<CastMember> CastListFrame::GetCastMemberAt(int x, int y, int& index)
 
 void CastListFrame::SetHoverCastMember(Pointer<CastMember> member)
 {
-    m_pHover = member;
+    m_hover = member;
 }
 
 void CastListFrame::SetPressedCastMember(Pointer<CastMember> member)
 {
-    m_pPressed = member;
+    m_pressed = member;
 }
 
 Pointer<CastMember> CastListFrame::GetHoverCastMember()
 {
-    return m_pHover;
+    return m_hover;
 }
 
 Pointer<CastMember> CastListFrame::GetPressedCastMember()
 {
-    return m_pPressed;
+    return m_pressed;
 }
 
 void CastListFrame::RedrawVirtualDC()
@@ -204,35 +203,35 @@ void CastListFrame::RedrawVirtualDC()
     if (members.GetSize() != m_scrolledMembers) UpdateScrollRange();
     CastListPicture picture;
     picture.firstRow = m_firstRow;
-    picture.pressed = m_pPressed.Get();
-    picture.hover = m_pHover.Get();
-    m_columns = DrawCastList(m_picture, m_pCells->palette(), members, picture);
-    if (m_columns > 0) m_pCells->update();
+    picture.pressed = m_pressed.Get();
+    picture.hover = m_hover.Get();
+    m_columns = DrawCastList(m_picture, m_cells->palette(), members, picture);
+    if (m_columns > 0) m_cells->update();
 }
 
 void CastListFrame::SetInputCapture(Pointer<InputEventHandler> handler)
 {
-    m_pCapture = handler;
+    m_capture = handler;
 }
 
 void CastListFrame::ReleaseInputCapture()
 {
-    m_pCapture = nullptr;
+    m_capture = nullptr;
 }
 
 void CastListFrame::CaptureMouse()
 {
-    m_pCells->grabMouse();
+    m_cells->grabMouse();
 }
 
 void CastListFrame::ReleaseMouse()
 {
-    if (QWidget::mouseGrabber() == m_pCells) m_pCells->releaseMouse();
+    if (QWidget::mouseGrabber() == m_cells) m_cells->releaseMouse();
 }
 
 void CastListFrame::OnVScroll(int code, int thumb)
 {
-    const int at = m_pVScroll->value();
+    const int at = m_vScroll->value();
     int next = at;
     switch (code) {
         case kLineUp:
@@ -251,7 +250,7 @@ void CastListFrame::OnVScroll(int code, int thumb)
             next = 0;
             break;
         case kBottom:
-            next = m_pVScroll->maximum();
+            next = m_vScroll->maximum();
             break;
         default:
             break;
@@ -259,46 +258,46 @@ void CastListFrame::OnVScroll(int code, int thumb)
     if (next != at) {
         // The bar keeps itself within its range, and the rows follow the bar: scrolling never
         // shows rows before the first or past the last page.
-        m_pVScroll->setSliderPosition(next);
-        m_pVScroll->setValue(next);
-        m_firstRow = std::max(m_pVScroll->value(), 0);
+        m_vScroll->setSliderPosition(next);
+        m_vScroll->setValue(next);
+        m_firstRow = std::max(m_vScroll->value(), 0);
     }
     RedrawVirtualDC();
-    m_pCells->repaint();
+    m_cells->repaint();
 }
 
 void CastListFrame::OnSize(int cx, int cy)
 {
     m_picture = QImage(std::max(cx, 1), std::max(cy, 1), QImage::Format_RGB32);
     RedrawVirtualDC();
-    m_pCells->repaint();
+    m_cells->repaint();
     RecomputeScrollBar();
 }
 
 void CastListFrame::RecomputeScrollBar()
 {
-    const QSignalBlocker quiet(m_pVScroll);
+    const QSignalBlocker quiet(m_vScroll);
     m_firstRow = 0;
-    m_pVScroll->setValue(0);
+    m_vScroll->setValue(0);
     UpdateScrollRange();
 }
 
 void CastListFrame::UpdateScrollRange()
 {
-    const QSignalBlocker quiet(m_pVScroll);
+    const QSignalBlocker quiet(m_vScroll);
     const int n = Members().GetSize();
     m_scrolledMembers = n;
     if (m_columns == 0) {
-        m_pVScroll->setRange(0, 0);
+        m_vScroll->setRange(0, 0);
         return;
     }
     const int64_t rows = (int64_t(n) + m_columns - 1) / m_columns;
-    const int h = m_pCells->height();
+    const int h = m_cells->height();
     const int64_t maximum = h < kCellHeight * rows ? rows - 1 : 0;
-    m_pVScroll->setRange(0, static_cast<int>(maximum));
-    m_pVScroll->setPageStep(std::max(h / kCellHeight, 1));
+    m_vScroll->setRange(0, static_cast<int>(maximum));
+    m_vScroll->setPageStep(std::max(h / kCellHeight, 1));
     // Fewer members than before: the rows shown move up with the bar.
-    m_firstRow = std::min(m_firstRow, m_pVScroll->value());
+    m_firstRow = std::min(m_firstRow, m_vScroll->value());
 }
 
 void CastListFrame::AttachHandlers()
@@ -316,8 +315,8 @@ void CastListFrame::AttachHandlers()
         } catch (Exception* e) {
             // A handler class that cannot be made is left out.
             const ExceptionGuard guard(e);
-            Tarn::GetDebugger()->Print("Input handler %s left out: %s\n", classes[i]->GetName().c_str(),
-                                       e->GetDescription().c_str());
+            Tarn::GetDebugger()->Notice("Input handler %s left out: %s\n", classes[i]->GetName().c_str(),
+                                        e->GetDescription().c_str());
             continue;
         }
         if (handler && handler->AttachToSource(self)) m_handlers.SetAt(m_handlers.GetSize(), handler);
@@ -329,8 +328,8 @@ bool CastListFrame::Dispatch(Call call)
 {
     InputEventSource* self = this;
     try {
-        if (m_pCapture) {
-            const Pointer<InputEventHandler> capture = m_pCapture;
+        if (m_capture) {
+            const Pointer<InputEventHandler> capture = m_capture;
             return call(capture.Get(), self);
         }
         // A handler may change the list (by capturing): keep this one.
@@ -375,7 +374,7 @@ void CastListFrame::OnMouse(QEvent::Type type, Qt::MouseButton button, QPoint at
         case QEvent::MouseButtonDblClick:
             // The second press of a double click arrives as a double click only: a drag it would
             // start is ended first, and then the double click goes to the handlers in turn.
-            if (m_pCapture && button == Qt::LeftButton)
+            if (m_capture && button == Qt::LeftButton)
                 Dispatch([&](Handler* h, InputEventSource* s) { return h->OnLButtonUp(x, y, s); });
             // A double click no handler wants is a press as well: members are dragged off one
             // after another as quickly as the author likes.

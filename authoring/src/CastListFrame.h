@@ -72,7 +72,7 @@ class TARN_EXPORT CastListFrame : public QMdiSubWindow,
     // Cells per row, as the last redraw found them.
     int GetColumns() const { return m_columns; }
     const Array<Pointer<InputEventHandler>>& GetInputHandlers() const { return m_handlers; }
-    QScrollBar* GetScrollBar() const { return m_pVScroll; }
+    QScrollBar* GetScrollBar() const { return m_vScroll; }
     // A creator that goes before its window lets the window know.
     void SetOwnerSlot(CastListFrame** ownerSlot) { m_ppOwnerSlot = ownerSlot; }
 
@@ -98,14 +98,14 @@ class TARN_EXPORT CastListFrame : public QMdiSubWindow,
     bool Dispatch(Call call);
 
     CastListFrame** m_ppOwnerSlot;
-    CastListCells* m_pCells;
-    QScrollBar* m_pVScroll;
+    CastListCells* m_cells;
+    QScrollBar* m_vScroll;
     QImage m_picture;
 
-    Pointer<InputEventHandler> m_pCapture;
+    Pointer<InputEventHandler> m_capture;
     Array<Pointer<InputEventHandler>> m_handlers;
-    Pointer<CastMember> m_pPressed;
-    Pointer<CastMember> m_pHover;
+    Pointer<CastMember> m_pressed;
+    Pointer<CastMember> m_hover;
     int m_columns = 0;
     int m_firstRow = 0;
     int m_scrolledMembers = 0;  // the number of members the scroll range was set for

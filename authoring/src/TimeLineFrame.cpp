@@ -27,7 +27,7 @@ TARN_REGISTER_CLASS(TimeLineFrame, MDIChildWnd, TimeLineFrame, TimeLineWindow, V
 // the frame.
 class TimeLineGrid : public QWidget {
   public:
-    explicit TimeLineGrid(TimeLineFrame* frame) : m_pFrame(frame)
+    explicit TimeLineGrid(TimeLineFrame* frame) : m_frame(frame)
     {
         // The picture covers every pixel: nothing is erased first.
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -39,29 +39,29 @@ class TimeLineGrid : public QWidget {
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.drawImage(0, 0, m_pFrame->GetPicture());
+        painter.drawImage(0, 0, m_frame->GetPicture());
     }
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        m_pFrame->OnSize(width(), height());
+        m_frame->OnSize(width(), height());
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        m_pFrame->OnMouse(QEvent::MouseMove, Qt::NoButton, event->position().toPoint());
+        m_frame->OnMouse(QEvent::MouseMove, Qt::NoButton, event->position().toPoint());
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        m_pFrame->OnMouse(QEvent::MouseButtonPress, event->button(), event->position().toPoint());
+        m_frame->OnMouse(QEvent::MouseButtonPress, event->button(), event->position().toPoint());
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        m_pFrame->OnMouse(QEvent::MouseButtonRelease, event->button(), event->position().toPoint());
+        m_frame->OnMouse(QEvent::MouseButtonRelease, event->button(), event->position().toPoint());
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         // Not the base class's: it would deliver the second press as a plain press as well.
-        m_pFrame->OnMouse(QEvent::MouseButtonDblClick, event->button(), event->position().toPoint());
+        m_frame->OnMouse(QEvent::MouseButtonDblClick, event->button(), event->position().toPoint());
     }
     void wheelEvent(QWheelEvent* event) override
     {
@@ -71,23 +71,22 @@ class TimeLineGrid : public QWidget {
         const int count = steps.x() != 0 ? -steps.x() : -steps.y();
         for (int i = 0; i < std::abs(count); ++i) {
             const int code = count < 0 ? TimeLineFrame::kLineUp : TimeLineFrame::kLineDown;
-            sideways ? m_pFrame->OnHScroll(code, 0) : m_pFrame->OnVScroll(code, 0);
+            sideways ? m_frame->OnHScroll(code, 0) : m_frame->OnVScroll(code, 0);
         }
         event->accept();
     }
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (!m_pFrame->OnKey(QEvent::KeyPress, event->key())) QWidget::keyPressEvent(event);
+        if (!m_frame->OnKey(QEvent::KeyPress, event->key())) QWidget::keyPressEvent(event);
     }
     void keyReleaseEvent(QKeyEvent* event) override
     {
         // A held key repeats its key-down only, as the handlers expect.
-        if (event->isAutoRepeat() || !m_pFrame->OnKey(QEvent::KeyRelease, event->key()))
-            QWidget::keyReleaseEvent(event);
+        if (event->isAutoRepeat() || !m_frame->OnKey(QEvent::KeyRelease, event->key())) QWidget::keyReleaseEvent(event);
     }
 
   private:
-    TimeLineFrame* m_pFrame;
+    TimeLineFrame* m_frame;
 };
 
 namespace {
@@ -150,28 +149,28 @@ TimeLineFrame::TimeLineFrame(TimeLineFrame** ownerSlot) : m_ppOwnerSlot(ownerSlo
     AddRef();
     setAttribute(Qt::WA_DeleteOnClose);
     auto* client = new QWidget;
-    m_pGrid = new TimeLineGrid(this);
-    m_pHScroll = MakeScrollBar(Qt::Horizontal, client);
-    m_pVScroll = MakeScrollBar(Qt::Vertical, client);
+    m_grid = new TimeLineGrid(this);
+    m_hScroll = MakeScrollBar(Qt::Horizontal, client);
+    m_vScroll = MakeScrollBar(Qt::Vertical, client);
     auto* layout = new QGridLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_pGrid, 0, 0);
-    layout->addWidget(m_pVScroll, 0, 1);
-    layout->addWidget(m_pHScroll, 1, 0);
-    client->setFocusProxy(m_pGrid);
+    layout->addWidget(m_grid, 0, 0);
+    layout->addWidget(m_vScroll, 0, 1);
+    layout->addWidget(m_hScroll, 1, 0);
+    client->setFocusProxy(m_grid);
     setWidget(client);
-    setFocusProxy(m_pGrid);
+    setFocusProxy(m_grid);
     // Keys belong to the accelerator tables: the system menu's own shortcuts would take Ctrl+W
     // (the Top view) to close the window.
     if (QMenu* menu = systemMenu()) {
         for (QAction* action : menu->actions()) action->setShortcuts({});
     }
-    ConnectScrollBar(m_pHScroll, this, &TimeLineFrame::OnHScroll);
-    ConnectScrollBar(m_pVScroll, this, &TimeLineFrame::OnVScroll);
+    ConnectScrollBar(m_hScroll, this, &TimeLineFrame::OnHScroll);
+    ConnectScrollBar(m_vScroll, this, &TimeLineFrame::OnVScroll);
     // An activated time line takes the keyboard, so that keys such as Delete reach its handlers.
     connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
-        if (now & Qt::WindowActive) m_pGrid->setFocus();
+        if (now & Qt::WindowActive) m_grid->setFocus();
     });
     RegisterMDIChildWindow(this);
     GetSharedObjects().AddObject(Pointer<SharedObject>(this));
@@ -182,8 +181,8 @@ TimeLineFrame::~TimeLineFrame()
 {
     GetSharedObjects().RemoveObject(Pointer<SharedObject>(this));
     // A handler may still hold the pointer; it goes with the window.
-    if (QWidget::mouseGrabber() == m_pGrid) m_pGrid->releaseMouse();
-    m_pCapture = nullptr;
+    if (QWidget::mouseGrabber() == m_grid) m_grid->releaseMouse();
+    m_capture = nullptr;
     m_handlers.SetSize(0);
     if (m_ppOwnerSlot) *m_ppOwnerSlot = nullptr;
     UnregisterMDIChildWindow(this);
@@ -191,18 +190,17 @@ TimeLineFrame::~TimeLineFrame()
 
 QWidget* TimeLineFrame::GetClientArea() const
 {
-    return m_pGrid;
+    return m_grid;
 }
 
 QScrollBar* TimeLineFrame::GetScrollBar(Qt::Orientation orientation) const
 {
-    return orientation == Qt::Horizontal ? m_pHScroll : m_pVScroll;
+    return orientation == Qt::Horizontal ? m_hScroll : m_vScroll;
 }
 
 bool TimeLineFrame::HitTest(int x, int y, int& row, int& frame)
 {
-    if (x <= kRowHeaderWidth || y <= kFrameHeaderHeight || x >= m_pGrid->width() || y >= m_pGrid->height())
-        return false;
+    if (x <= kRowHeaderWidth || y <= kFrameHeaderHeight || x >= m_grid->width() || y >= m_grid->height()) return false;
     row = m_firstRow + (y - kFrameHeaderHeight) / kRowHeight;
     frame = m_firstFrame + (x - kRowHeaderWidth) / kCellWidth;
     return true;
@@ -231,12 +229,12 @@ void TimeLineFrame::GetSelection(int& fromFrame, int& fromRow, int& toFrame, int
 
 Pointer<KeyFrame> TimeLineFrame::GetSelectedKeyFrame()
 {
-    return m_pSelectedKeyFrame;
+    return m_selectedKeyFrame;
 }
 
 void TimeLineFrame::SetSelectedKeyFrame(Pointer<KeyFrame> keyFrame)
 {
-    m_pSelectedKeyFrame = keyFrame;
+    m_selectedKeyFrame = keyFrame;
 }
 
 void TimeLineFrame::RedrawVirtualDC()
@@ -248,32 +246,32 @@ void TimeLineFrame::RedrawVirtualDC()
     picture.selection[1] = m_selFromRow;
     picture.selection[2] = m_selToFrame;
     picture.selection[3] = m_selToRow;
-    picture.selectedKeyFrame = m_pSelectedKeyFrame.Get();
+    picture.selectedKeyFrame = m_selectedKeyFrame.Get();
     if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName))
         picture.currentFrame = player->GetCurrentFrame();
     const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
-    DrawTimeLine(m_picture, m_pGrid->palette(), timeLine.Get(), picture);
-    m_pGrid->update();
+    DrawTimeLine(m_picture, m_grid->palette(), timeLine.Get(), picture);
+    m_grid->update();
 }
 
 void TimeLineFrame::SetInputCapture(Pointer<InputEventHandler> handler)
 {
-    m_pCapture = handler;
+    m_capture = handler;
 }
 
 void TimeLineFrame::ReleaseInputCapture()
 {
-    m_pCapture = nullptr;
+    m_capture = nullptr;
 }
 
 void TimeLineFrame::CaptureMouse()
 {
-    m_pGrid->grabMouse();
+    m_grid->grabMouse();
 }
 
 void TimeLineFrame::ReleaseMouse()
 {
-    if (QWidget::mouseGrabber() == m_pGrid) m_pGrid->releaseMouse();
+    if (QWidget::mouseGrabber() == m_grid) m_grid->releaseMouse();
 }
 
 int TimeLineFrame::Scrolled(int first, int code, int thumb, int last)
@@ -312,7 +310,7 @@ void TimeLineFrame::ScrollTo(int firstFrame, int firstRow)
     m_firstFrame = firstFrame;
     m_firstRow = firstRow;
     RedrawVirtualDC();
-    m_pGrid->repaint();
+    m_grid->repaint();
 }
 
 void TimeLineFrame::OnHScroll(int code, int thumb)
@@ -329,7 +327,7 @@ void TimeLineFrame::OnSize(int cx, int cy)
 {
     m_picture = QImage(std::max(cx, 1), std::max(cy, 1), QImage::Format_RGB32);
     RedrawVirtualDC();
-    m_pGrid->repaint();
+    m_grid->repaint();
 }
 
 void TimeLineFrame::AttachHandlers()
@@ -347,8 +345,8 @@ void TimeLineFrame::AttachHandlers()
         } catch (Exception* e) {
             // A handler class that cannot be made is left out.
             const ExceptionGuard guard(e);
-            Tarn::GetDebugger()->Print("Input handler %s left out: %s\n", classes[i]->GetName().c_str(),
-                                       e->GetDescription().c_str());
+            Tarn::GetDebugger()->Notice("Input handler %s left out: %s\n", classes[i]->GetName().c_str(),
+                                        e->GetDescription().c_str());
             continue;
         }
         if (handler && handler->AttachToSource(self)) m_handlers.SetAt(m_handlers.GetSize(), handler);
@@ -360,8 +358,8 @@ bool TimeLineFrame::Dispatch(Call call)
 {
     InputEventSource* self = this;
     try {
-        if (m_pCapture) {
-            const Pointer<InputEventHandler> capture = m_pCapture;
+        if (m_capture) {
+            const Pointer<InputEventHandler> capture = m_capture;
             return call(capture.Get(), self);
         }
         // A handler may change the list (by capturing): keep this one.
@@ -407,7 +405,7 @@ void TimeLineFrame::OnMouse(QEvent::Type type, Qt::MouseButton button, QPoint at
             // The toolkit delivers the second press of a double click as a press too, which a
             // handler may have taken as the start of a drag: that click ends first, so that the
             // double click reaches every handler in turn.
-            if (m_pCapture && button == Qt::LeftButton)
+            if (m_capture && button == Qt::LeftButton)
                 Dispatch([&](Handler* h, InputEventSource* s) { return h->OnLButtonUp(x, y, s); });
             if (button == Qt::LeftButton)
                 Dispatch([&](Handler* h, InputEventSource* s) { return h->OnLButtonDblClk(x, y, s); });

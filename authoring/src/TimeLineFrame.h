@@ -114,14 +114,14 @@ class TARN_EXPORT TimeLineFrame : public QMdiSubWindow,
     void ScrollTo(int firstFrame, int firstRow);
 
     TimeLineFrame** m_ppOwnerSlot;
-    TimeLineGrid* m_pGrid;
-    QScrollBar* m_pHScroll;
-    QScrollBar* m_pVScroll;
+    TimeLineGrid* m_grid;
+    QScrollBar* m_hScroll;
+    QScrollBar* m_vScroll;
     QImage m_picture;
 
-    Pointer<InputEventHandler> m_pCapture;
+    Pointer<InputEventHandler> m_capture;
     Array<Pointer<InputEventHandler>> m_handlers;
-    Pointer<KeyFrame> m_pSelectedKeyFrame;
+    Pointer<KeyFrame> m_selectedKeyFrame;
     int m_selFromFrame = 0;
     int m_selFromRow = 0;
     int m_selToFrame = -1;
