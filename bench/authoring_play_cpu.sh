@@ -80,9 +80,15 @@ start_easel() {
     cp "$1" "$scratch/project.slv"
     "$app/EaselTool" "$scratch/project.slv" 2>> "$scratch/easel.err" &
     pid=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool$" | head -n 1)
+    # The main window may be made again as its first view opens: the id is the one that stays.
+    window=
+    for _ in $(seq 1 60); do
+        sleep 1
+        found=$(xdotool search --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool$" 2> /dev/null | head -n 1)
+        [ -n "$found" ] && [ "$found" = "$window" ] && break
+        window=$found
+    done
     [ -n "$window" ] || { echo "$0: EaselTool showed no main window" >&2; exit 1; }
-    sleep 1
     # Without a window manager nobody gives the window the focus: we do.
     xdotool windowfocus --sync "$window"
     xdotool key Return # only hides the splash
@@ -102,14 +108,14 @@ play() {
     sleep 1
 }
 
-# Moves the pointer to and fro over the camera view, 50 moves a second.
-camera=
+# Moves the pointer to and fro over the camera view (the first document window, at the top left
+# of the main window), 50 moves a second.
 move_mouse() {
     i=0
     while :; do
         x=$((60 + (i * 7) % 340))
-        y=$((60 + (i * 3) % 240))
-        xdotool mousemove --window "$camera" "$x" "$y"
+        y=$((80 + (i * 3) % 260))
+        xdotool mousemove --window "$window" "$x" "$y"
         i=$((i + 1))
         sleep 0.02
     done
@@ -118,7 +124,7 @@ move_mouse() {
 report() {
     awk -v what="$1" -v cpu="$2" -v base="$3" -v target="$4" 'BEGIN {
         ratio = base > 0 ? cpu / base : 0
-        line = sprintf("%-46s %6.2f s CPU  %5.2f x viewer", what, cpu, ratio)
+        line = sprintf("%-52s %6.2f s CPU  %5.2f x viewer", what, cpu, ratio)
         if (target != "") line = line sprintf("  (target <= %s)", target)
         print line
     }'
@@ -132,20 +138,11 @@ start_easel "$app/demo.slv" 1
 idle=$(measure "")
 play
 one=$(measure "")
-camera=$(xdotool search --onlyvisible --name "^Camera$" | head -n 1 || true)
-if [ -n "$camera" ]; then
-    mouse=$(measure move_mouse)
-else
-    mouse=
-fi
+mouse=$(measure move_mouse)
 stop
 report "EaselTool, camera view, stopped" "$idle" "$viewer" ""
 report "EaselTool, camera view, playing" "$one" "$viewer" "2"
-if [ -n "$mouse" ]; then
-    report "EaselTool, camera view, playing, mouse moving" "$mouse" "$viewer" ""
-else
-    echo "EaselTool, camera view, playing, mouse moving: no camera window found"
-fi
+report "EaselTool, camera view, playing, mouse moving" "$mouse" "$viewer" ""
 
 start_easel "$app/demo.slv" 4
 idle4=$(measure "")
