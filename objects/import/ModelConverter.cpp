@@ -65,7 +65,8 @@ CobMaterial MaterialOf(const aiMaterial* material)
     ColourOf(material, AI_MATKEY_COLOR_EMISSIVE, emissive);
     ColourOf(material, AI_MATKEY_COLOR_AMBIENT, ambient);
     const float colour = Luminance(diffuse);
-    const float glow = colour > 1e-6f ? Clamped((Luminance(emissive) + kSceneAmbient * Luminance(ambient)) / colour) : 0;
+    const float glow =
+        colour > 1e-6f ? Clamped((Luminance(emissive) + kSceneAmbient * Luminance(ambient)) / colour) : 0;
     cob.ambient = 0.5f + 0.5f * glow;
 
     aiColor4D specular(0, 0, 0, 1);
@@ -150,7 +151,8 @@ bool HasTriangles(const aiScene* scene, const aiNode* node)
 bool CheckMaterialLibraries(const fs::path& path, std::string& error)
 {
     std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (extension != ".obj") return true;
     std::ifstream file(path);
     std::string line;
@@ -221,8 +223,8 @@ bool ConvertModel(const std::string& inputPath, CobWriter& cob, ModelConversionS
             PlaceObject(object, item.node, world, id, item.parentId);
             cob.AddPolygonObject(object);
             for (size_t i = 0; i < used.size(); ++i) {
-                CobMaterial material = used[i] < scene->mNumMaterials ? MaterialOf(scene->mMaterials[used[i]])
-                                                                      : CobMaterial();
+                CobMaterial material =
+                    used[i] < scene->mNumMaterials ? MaterialOf(scene->mMaterials[used[i]]) : CobMaterial();
                 material.id = nextId++;
                 material.parentId = id;
                 material.number = int16_t(i);
