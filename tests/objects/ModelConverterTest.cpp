@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 #include "CobFixtures.h"
 #include "ModelConverter.h"
@@ -28,10 +28,7 @@ const std::string kModels = "/usr/share/assimp/models/";
 struct Extents {
     long triangles = 0;
     double min[3] = {1e30, 1e30, 1e30}, max[3] = {-1e30, -1e30, -1e30};
-    double Size() const
-    {
-        return std::max({max[0] - min[0], max[1] - min[1], max[2] - min[2]});
-    }
+    double Size() const { return std::max({max[0] - min[0], max[1] - min[1], max[2] - min[2]}); }
 };
 
 // Every vertex where it is drawn: each object's center added down the tree.
@@ -91,7 +88,8 @@ bool PeerExtents(const std::string& path, const std::string& scratch, Extents& e
         // "    3 (name): [112 / 0 / 98 | triangle]"
         const size_t bracket = line.find(": [");
         if (bracket != std::string::npos &&
-            std::sscanf(line.c_str() + bracket, ": [%ld / %ld / %ld | %31[a-z]", &vertices, &bones, &faces, type) == 4 &&
+            std::sscanf(line.c_str() + bracket, ": [%ld / %ld / %ld | %31[a-z]", &vertices, &bones, &faces, type) ==
+                4 &&
             std::string(type) == "triangle")
             extents.triangles += faces;
         if (std::sscanf(line.c_str(), "Minimum point (%lf %lf %lf)", &extents.min[0], &extents.min[1],
@@ -126,7 +124,8 @@ class ModelConverter : public ::testing::Test {
         return Path(name);
     }
 
-    const std::string m_folder = (fs::temp_directory_path() / ("modelconvert-test-" + std::to_string(getpid()))).string();
+    const std::string m_folder =
+        (fs::temp_directory_path() / ("modelconvert-test-" + std::to_string(getpid()))).string();
 };
 
 class RealModelFiles : public ModelConverter {
@@ -139,8 +138,7 @@ class RealModelFiles : public ModelConverter {
 };
 
 // One unit cube, the named material on all its faces.
-const char kCubeMesh[] =
-    "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n";
+const char kCubeMesh[] = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n";
 
 }  // namespace
 
@@ -148,9 +146,9 @@ TEST_F(RealModelFiles, EveryFormatKeepsTheImportersTrianglesAndBox)
 {
     const char* const files[] = {
         "glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb",  // glTF 2, a deep tree of instanced meshes
-        "glTF2/BoxTextured-glTF/BoxTextured.gltf",                 // glTF 2, text with a buffer file
-        "OBJ/spider.obj",                                          // with degenerate faces the importer drops
-        "FBX/box.fbx",                                             // with pivot nodes
+        "glTF2/BoxTextured-glTF/BoxTextured.gltf",                // glTF 2, text with a buffer file
+        "OBJ/spider.obj",                                         // with degenerate faces the importer drops
+        "FBX/box.fbx",                                            // with pivot nodes
         "Collada/duck.dae",
         "PLY/Wuson.ply",
         "STL/Spider_binary.stl",
@@ -230,21 +228,21 @@ TEST_F(ModelConverter, ANodeTreeOfThreeLevelsDrawsWhereTheSourcePutsIt)
         "</technique_common></source><vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices>"
         "<triangles count=\"12\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>0 3 2 0 2 1 4 5 6 4 6 7 "
         "0 1 5 0 5 4 1 2 6 1 6 5 2 3 7 2 7 6 3 0 4 3 4 7</p></triangles>";
-    const std::string dae = Write(
-        "tree.dae",
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-        "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">"
-        "<asset><unit meter=\"1\" name=\"meter\"/><up_axis>Y_UP</up_axis></asset>"
-        "<library_geometries><geometry id=\"cube\" name=\"cube\"><mesh>" +
-            cube +
-            "</mesh></geometry></library_geometries>"
-            "<library_visual_scenes><visual_scene id=\"Scene\" name=\"Scene\">"
-            "<node id=\"Base\" name=\"Base\"><translate>10 0 0</translate><instance_geometry url=\"#cube\"/>"
-            "<node id=\"Arm\" name=\"Arm\"><rotate>0 0 1 90</rotate><translate>3 0 0</translate>"
-            "<node id=\"Hand\" name=\"Hand\"><scale>2 2 2</scale><instance_geometry url=\"#cube\"/></node></node>"
-            "<node id=\"Mirror\" name=\"Mirror\"><scale>-1 1 1</scale><instance_geometry url=\"#cube\"/></node>"
-            "</node></visual_scene></library_visual_scenes>"
-            "<scene><instance_visual_scene url=\"#Scene\"/></scene></COLLADA>\n");
+    const std::string dae =
+        Write("tree.dae",
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">"
+              "<asset><unit meter=\"1\" name=\"meter\"/><up_axis>Y_UP</up_axis></asset>"
+              "<library_geometries><geometry id=\"cube\" name=\"cube\"><mesh>" +
+                  cube +
+                  "</mesh></geometry></library_geometries>"
+                  "<library_visual_scenes><visual_scene id=\"Scene\" name=\"Scene\">"
+                  "<node id=\"Base\" name=\"Base\"><translate>10 0 0</translate><instance_geometry url=\"#cube\"/>"
+                  "<node id=\"Arm\" name=\"Arm\"><rotate>0 0 1 90</rotate><translate>3 0 0</translate>"
+                  "<node id=\"Hand\" name=\"Hand\"><scale>2 2 2</scale><instance_geometry url=\"#cube\"/></node></node>"
+                  "<node id=\"Mirror\" name=\"Mirror\"><scale>-1 1 1</scale><instance_geometry url=\"#cube\"/></node>"
+                  "</node></visual_scene></library_visual_scenes>"
+                  "<scene><instance_visual_scene url=\"#Scene\"/></scene></COLLADA>\n");
     ModelConversionStats stats;
     const LoadedModel converted = Convert(dae, stats);
     ASSERT_TRUE(converted.loaded);
@@ -266,7 +264,7 @@ TEST_F(ModelConverter, ANodeTreeOfThreeLevelsDrawsWhereTheSourcePutsIt)
     std::vector<int> depths;
     int inward = 0;
     std::function<void(const QVObject&, const double*, int)> walk = [&](const QVObject& object, const double* origin,
-                                                                         int depth) {
+                                                                        int depth) {
         double here[3];
         for (int i = 0; i < 3; ++i) here[i] = origin[i] + object.GetCenterValues()[i];
         names.push_back(const_cast<QVObject&>(object).GetName().c_str());

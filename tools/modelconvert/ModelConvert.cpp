@@ -47,8 +47,8 @@ int main(int argc, char** argv)
         }
     }
     if (files.size() != 2) {
-        std::fprintf(stderr, "modelconvert: %s\n%s", files.size() < 2 ? "give an input and an output file" : "too many files",
-                     kUsage);
+        std::fprintf(stderr, "modelconvert: %s\n%s",
+                     files.size() < 2 ? "give an input and an output file" : "too many files", kUsage);
         return 2;
     }
     ModelConversionStats stats;
