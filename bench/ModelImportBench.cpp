@@ -140,8 +140,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (peer == m_seconds.end() || peer->second <= 0) return;
         for (const char* name : {"ImportAsTheProgramDoes", "ConvertOnly"}) {
             const auto ours = m_seconds.find(name);
-            if (ours != m_seconds.end())
-                std::printf("%s / AssimpInfo: %.2f\n", name, ours->second / peer->second);
+            if (ours != m_seconds.end()) std::printf("%s / AssimpInfo: %.2f\n", name, ours->second / peer->second);
         }
     }
 

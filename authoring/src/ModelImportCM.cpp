@@ -79,7 +79,8 @@ bool ModelImportCM::LoadFromFile()
     }
     const std::string app = AppFolder();
     const std::string cobPath = QFile::encodeName(output).toStdString();
-    const ToolResult result = RunTool({app + "tools/modelconvert", "--quiet", "--", m_path.c_str(), cobPath}, app, Idle);
+    const ToolResult result =
+        RunTool({app + "tools/modelconvert", "--quiet", "--", m_path.c_str(), cobPath}, app, Idle);
     if (!result.succeeded) {
         const std::string reason = result.errors.empty() ? result.failure : result.errors;
         Tarn::GetDebugger()->ErrorOut("Unable to import the model %s:\n%s\n", m_path.c_str(), reason.c_str());
@@ -90,7 +91,8 @@ bool ModelImportCM::LoadFromFile()
     Pointer<CastMember> member =
         modelClass ? static_cast<CastMember*>(modelClass->CreateObject(CastMember::kInterfaceName)) : nullptr;
     if (!member) {
-        Tarn::GetDebugger()->ErrorOut("Unable to import the model %s: the 3D member class is missing\n", m_path.c_str());
+        Tarn::GetDebugger()->ErrorOut("Unable to import the model %s: the 3D member class is missing\n",
+                                      m_path.c_str());
         return false;
     }
     member->SetFilePath(Pointer<QVFile>(), cobPath.c_str());
