@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <string>
 
 #include "AppFolder.h"
@@ -33,7 +32,7 @@ const QTemporaryDir& ImportFolder()
 // instance that was removed and may come back) is never overwritten by a model of the same name.
 QString NewImportPath(const QString& fileName)
 {
-    static std::atomic<int> count = 0;
+    static int count = 0;
     const QTemporaryDir& folder = ImportFolder();
     if (!folder.isValid()) return QString();
     const QString subfolder = folder.filePath(QString::number(++count));
@@ -45,6 +44,18 @@ QString NewImportPath(const QString& fileName)
 void Idle()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Why the converter did not write the file: its own reason ("modelconvert: FILE cannot be
+// converted: REASON") without the part the message names already, else how it ended.
+std::string ConverterReason(const ToolResult& result)
+{
+    static const std::string kLead = " cannot be converted: ";
+    std::string reason = result.errors.empty() ? result.failure : result.errors;
+    const size_t lead = reason.find(kLead);
+    if (lead != std::string::npos) reason.erase(0, lead + kLead.size());
+    while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+    return reason;
 }
 
 }  // namespace
@@ -82,7 +93,7 @@ bool ModelImportCM::LoadFromFile()
     const ToolResult result =
         RunTool({app + "tools/modelconvert", "--quiet", "--", m_path.c_str(), cobPath}, app, Idle);
     if (!result.succeeded) {
-        const std::string reason = result.errors.empty() ? result.failure : result.errors;
+        const std::string reason = ConverterReason(result);
         Tarn::GetDebugger()->ErrorOut("Unable to import the model %s:\n%s\n", m_path.c_str(), reason.c_str());
         QFile::remove(output);
         return false;
