@@ -1,13 +1,17 @@
 #include "ModelImportCM.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 
 #include <string>
 
 #include "AppFolder.h"
+#include "AtelierWindow.h"
 #include "Instance3D.h"
 #include "Tarn.h"
 #include "ToolProcess.h"
@@ -40,11 +44,44 @@ QString NewImportPath(const QString& fileName)
     return subfolder + "/" + fileName;
 }
 
-// Keeps the windows painted while the converter runs; the author's input waits.
-void Idle()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+// Shown while a conversion takes longer than a moment: the author sees that the program works,
+// and can stop a model that takes too long (or a hostile file on which the importer never ends).
+class ConversionProgress {
+  public:
+    explicit ConversionProgress(const String& name)
+        : m_dialog(QString("Converting \"%1\" into a 3D member...").arg(QFile::decodeName(name.c_str())), "Cancel", 0,
+                   0, GetMainWindow())
+    {
+        m_dialog.setWindowTitle("Insert Cast Member");
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setMinimumDuration(kShowAfterMs);
+        m_dialog.reset();  // shown only by Idle, once the conversion is not over in a moment
+        m_clock.start();
+    }
+    ~ConversionProgress()
+    {
+        if (m_cursor) QApplication::restoreOverrideCursor();
+    }
+
+    // Keeps the windows painted; the author's input waits, except for the dialog once it shows.
+    void Idle()
+    {
+        if (!m_dialog.isVisible() && m_clock.elapsed() >= kShowAfterMs) {
+            m_dialog.show();
+            QApplication::setOverrideCursor(Qt::ArrowCursor);  // over the wait cursor, for Cancel
+            m_cursor = true;
+        }
+        QCoreApplication::processEvents(m_dialog.isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
+    }
+    bool Cancelled() const { return m_dialog.wasCanceled(); }
+
+  private:
+    static constexpr int kShowAfterMs = 700;
+    QProgressDialog m_dialog;
+    QElapsedTimer m_clock;
+    bool m_cursor = false;
+};
 
 // Why the converter did not write the file: its own reason ("modelconvert: FILE cannot be
 // converted: REASON") without the part the message names already, else how it ended.
@@ -90,8 +127,13 @@ bool ModelImportCM::LoadFromFile()
     }
     const std::string app = AppFolder();
     const std::string cobPath = QFile::encodeName(output).toStdString();
-    const ToolResult result =
-        RunTool({app + "tools/modelconvert", "--quiet", "--", m_path.c_str(), cobPath}, app, Idle);
+    ToolResult result;
+    {
+        ConversionProgress progress(name);
+        result = RunTool(
+            {app + "tools/modelconvert", "--quiet", "--", m_path.c_str(), cobPath}, app, [&] { progress.Idle(); },
+            [&] { return progress.Cancelled(); });
+    }
     if (!result.succeeded) {
         const std::string reason = ConverterReason(result);
         Tarn::GetDebugger()->ErrorOut("Unable to import the model %s:\n%s\n", m_path.c_str(), reason.c_str());

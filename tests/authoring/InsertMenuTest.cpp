@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -424,6 +425,49 @@ TEST_F(InsertMenu, ModelsThatCannotBeReadAreRefusedWithTheirReason)
         }
         EXPECT_EQ(MemberNames(), std::vector<std::string>({"dwarf"}));
     }
+}
+
+// A conversion that takes long shows its progress, and Cancel stops the converter: the import is
+// refused and the cast list stays as it was.
+TEST_F(InsertMenu, ALongConversionShowsItsProgressAndCanBeCancelled)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("large.obj");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        constexpr int kGrid = 500;
+        QByteArray text;
+        for (int y = 0; y < kGrid; ++y)
+            for (int x = 0; x < kGrid; ++x)
+                text += QByteArray("v ") + QByteArray::number(x) + " " + QByteArray::number(y) + " 0\n";
+        for (int y = 0; y + 1 < kGrid; ++y) {
+            for (int x = 0; x + 1 < kGrid; ++x) {
+                const int v = y * kGrid + x + 1;
+                text += "f " + QByteArray::number(v) + " " + QByteArray::number(v + 1) + " " +
+                        QByteArray::number(v + kGrid + 1) + " " + QByteArray::number(v + kGrid) + "\n";
+            }
+        }
+        file.write(text);
+    }
+    QString shown;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!progress || !progress->isVisible()) return;
+        shown = progress->labelText();
+        progress->cancel();
+    });
+    cancel.start(50);
+    ScopedRecordingDebugger reports;
+    ModalBoxCloser boxes;
+    EXPECT_FALSE(m_handler->ImportCastMember(path));
+    EXPECT_EQ(shown, "Converting \"large\" into a 3D member...");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Unable to load cast member!\n");
+    ASSERT_EQ(reports.Errors().size(), 1u);
+    EXPECT_NE(reports.Errors()[0].find("stopped on request"), std::string::npos) << reports.Errors()[0];
+    EXPECT_TRUE(MemberNames().empty());
 }
 
 // The instances on a track between two frames, by class name.
