@@ -128,14 +128,16 @@ bool ModelImportCM::LoadFromFile()
     const std::string app = AppFolder();
     const std::string cobPath = QFile::encodeName(output).toStdString();
     ToolResult result;
+    bool cancelled;
     {
         ConversionProgress progress(name);
         result = RunTool(
             {app + "tools/modelconvert", "--quiet", "--", m_path.c_str(), cobPath}, app, [&] { progress.Idle(); },
             [&] { return progress.Cancelled(); });
+        cancelled = progress.Cancelled();
     }
     if (!result.succeeded) {
-        const std::string reason = ConverterReason(result);
+        const std::string reason = cancelled ? "the conversion was cancelled" : ConverterReason(result);
         Tarn::GetDebugger()->ErrorOut("Unable to import the model %s:\n%s\n", m_path.c_str(), reason.c_str());
         QFile::remove(output);
         return false;

@@ -466,7 +466,7 @@ TEST_F(InsertMenu, ALongConversionShowsItsProgressAndCanBeCancelled)
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Unable to load cast member!\n");
     ASSERT_EQ(reports.Errors().size(), 1u);
-    EXPECT_NE(reports.Errors()[0].find("stopped on request"), std::string::npos) << reports.Errors()[0];
+    EXPECT_NE(reports.Errors()[0].find("the conversion was cancelled"), std::string::npos) << reports.Errors()[0];
     EXPECT_TRUE(MemberNames().empty());
 }
 
