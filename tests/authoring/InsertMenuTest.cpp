@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -436,19 +437,23 @@ TEST_F(InsertMenu, ALongConversionShowsItsProgressAndCanBeCancelled)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // A flat grid of 250,000 points and about half a million triangles: seconds of conversion.
         constexpr int kGrid = 500;
-        QByteArray text;
-        for (int y = 0; y < kGrid; ++y)
+        std::string text;
+        text.reserve(size_t(kGrid) * kGrid * 40);
+        char line[80];
+        for (int y = 0; y < kGrid; ++y) {
             for (int x = 0; x < kGrid; ++x)
-                text += QByteArray("v ") + QByteArray::number(x) + " " + QByteArray::number(y) + " 0\n";
+                text.append(line, size_t(std::snprintf(line, sizeof line, "v %d %d 0\n", x, y)));
+        }
         for (int y = 0; y + 1 < kGrid; ++y) {
             for (int x = 0; x + 1 < kGrid; ++x) {
                 const int v = y * kGrid + x + 1;
-                text += "f " + QByteArray::number(v) + " " + QByteArray::number(v + 1) + " " +
-                        QByteArray::number(v + kGrid + 1) + " " + QByteArray::number(v + kGrid) + "\n";
+                text.append(line, size_t(std::snprintf(line, sizeof line, "f %d %d %d %d\n", v, v + 1, v + kGrid + 1,
+                                                       v + kGrid)));
             }
         }
-        file.write(text);
+        file.write(text.data(), qint64(text.size()));
     }
     QString shown;
     QTimer cancel;
