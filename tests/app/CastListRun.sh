@@ -11,6 +11,7 @@ scratch="$2"
 # Debian's ImageMagick, not whatever else answers to the name.
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=$(command -v magick || command -v convert)
+. "$(dirname "$0")/ScreenGrab.sh"
 compare=/usr/bin/compare
 [ -x "$compare" ] || compare=$(command -v compare)
 fail() {
@@ -43,7 +44,7 @@ focus_main() {
 
 # The screen as $1.png, and as text, one pixel a line: "x,y: (...) #RRGGBB ...".
 screen() {
-    xwd -root -silent > "$scratch/screen.xwd" || fail "no screenshot"
+    grab_screen "$scratch/screen.xwd" || fail "no screenshot"
     "$convert" "$scratch/screen.xwd" "$scratch/$1.png"
     "$convert" "$scratch/screen.xwd" txt:- > "$scratch/screen.txt"
 }

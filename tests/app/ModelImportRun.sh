@@ -13,6 +13,7 @@ obj="$models/OBJ/WusonOBJ.obj"
 gltf="$models/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb"
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=$(command -v magick || command -v convert)
+. "$(dirname "$0")/ScreenGrab.sh"
 rm -rf "$scratch"
 mkdir -p "$scratch/out"
 fail() {
@@ -93,7 +94,7 @@ quit() {
 
 # The screen as $1.png, and as text, one pixel a line: "x,y: (...) #RRGGBB ...".
 screen() {
-    xwd -root -silent > "$scratch/screen.xwd" || fail "no screenshot"
+    grab_screen "$scratch/screen.xwd" || fail "no screenshot"
     "$convert" "$scratch/screen.xwd" "$scratch/$1.png"
     "$convert" "$scratch/screen.xwd" txt:- > "$scratch/screen.txt"
 }

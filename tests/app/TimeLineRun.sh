@@ -10,6 +10,7 @@ scratch="$2"
 # Debian's ImageMagick, not whatever else answers to the name.
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=$(command -v magick || command -v convert)
+. "$(dirname "$0")/ScreenGrab.sh"
 fail() {
     echo "FAIL: $*" >&2
     xwd -root -silent > "$scratch/failed.xwd" 2>/dev/null && "$convert" "$scratch/failed.xwd" "$scratch/failed.png"
@@ -77,7 +78,7 @@ quit() {
 
 # The screen as text, one pixel a line: "x,y: (...) #RRGGBB ...".
 screen() {
-    xwd -root -silent > "$scratch/screen.xwd" || fail "no screenshot"
+    grab_screen "$scratch/screen.xwd" || fail "no screenshot"
     "$convert" "$scratch/screen.xwd" "$scratch/$1.png"
     "$convert" "$scratch/screen.xwd" txt:- > "$scratch/screen.txt"
 }
