@@ -40,8 +40,16 @@ done
 }
 
 title="Solvane 3D Multimedia Authoring Tool"
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+# One launch: "mapped 212.4 ms, drawn 238.9 ms, processor 301.5 ms". The program's own messages are
+# kept out of sight unless the launch fails.
 launch() {
-    "$watch" "$title" "$1/EaselTool" "$1/demo.slv" 2>/dev/null
+    if ! "$watch" "$title" "$1/EaselTool" "$1/demo.slv" 2> "$errors"; then
+        echo "A launch of $1/EaselTool failed:" >&2
+        tail -n 5 "$errors" >&2
+        exit 1
+    fi
 }
 # One run each that is not counted: the shader cache and the file cache are then as warm as for a
 # user who has started the program before.
@@ -50,8 +58,8 @@ for folder in "${folders[@]}"; do launch "$folder" > /dev/null; done
 declare -A drawn mapped processor
 for ((run = 1; run <= runs; ++run)); do
     for i in "${!folders[@]}"; do
-        # "mapped 212.4 ms, drawn 238.9 ms, processor 301.5 ms"
-        read -r _ m _ _ d _ _ p _ < <(launch "${folders[$i]}")
+        line=$(launch "${folders[$i]}")
+        read -r _ m _ _ d _ _ p _ <<< "$line"
         mapped[$i]+="${m} "
         drawn[$i]+="${d} "
         processor[$i]+="${p} "
