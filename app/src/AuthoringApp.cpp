@@ -4,9 +4,12 @@
 
 #include <QActionEvent>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWindow>
 
 #include "AtelierWindow.h"
@@ -50,6 +53,31 @@ bool IsOwnedBy(const QObject* object, const QObject* frame)
         if (object == frame) return true;
     }
     return false;
+}
+
+// How long a window just shown may take to be put on the screen before we go on without it.
+constexpr int kExposeWaitMilliseconds = 2000;
+
+// Paints a window that was just shown before returning. Qt paints only what the window system has
+// exposed, which it does a moment after the window is shown: wait for that, so the window is on the
+// screen before the next long task (opening a project) keeps the program from its event loop.
+// Input that arrives meanwhile waits its turn.
+void RepaintOnceExposed(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    if (handle && !handle->isExposed()) {
+        QEventLoop loop;
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (handle->isExposed() || waited.elapsed() >= kExposeWaitMilliseconds) loop.quit();
+        });
+        poll.start(1);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // Once exposed, the window has painted itself; this is for a window system that never says so.
+    if (!handle || !handle->isExposed()) window->repaint();
 }
 
 }  // namespace
@@ -99,9 +127,9 @@ bool AuthoringApp::InitInstance()
     Tarn::SetDebugger(NewDebuggerOfClass(startupDebugger->GetClass()));
 
     m_pMainFrame->showMaximized();
-    m_pMainFrame->repaint();
     // No window manager keeps the owned splash above its owner for us.
     if (SplashWnd* splash = SplashWnd::GetCurrent()) splash->raise();
+    RepaintOnceExposed(m_pMainFrame);
     return true;
 }
 

@@ -15,7 +15,8 @@ class AuthoringApp : public QObject {
     ~AuthoringApp() override;
 
     // Brings up the debugger, the main frame and splash, loads and initialises every plug-in and
-    // shows the frame maximised. False ends the program.
+    // shows the frame maximised; it returns once the frame is drawn on the screen. False ends the
+    // program.
     bool InitInstance();
     // Takes the main window away, then every shared object, the plug-ins and libQVObject.so.
     void ExitInstance();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -22,6 +23,11 @@ QImage LoadSplashPicture()
     file->CloseFile();
     return QImage::fromData(bytes.left(static_cast<qsizetype>(read)), "BMP");
 }
+
+// Left-aligned, "&" shown as it is (no mnemonics), line breaks honoured, nothing clipped.
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextExpandTabs;
+// Anti-aliased glyphs may reach a pixel or two past the box the font reports.
+constexpr int kTextMargin = 3;
 
 bool IsSplashDismissingPress(const QEvent* message)
 {
@@ -52,11 +58,13 @@ void SplashWnd::ShowSplashScreen(QWidget* owner)
     if (picture.isNull()) return;
     s_pCurrent = new SplashWnd(owner, picture);
     s_pCurrent->show();
-    s_pCurrent->RepaintNow();
+    // Start-up runs no event loop, so the splash must be painted before this returns.
+    s_pCurrent->repaint();
 }
 
 SplashWnd::SplashWnd(QWidget* owner, const QImage& picture)
-    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint), m_picture(picture)
+    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint),
+      m_picture(picture.convertToFormat(QImage::Format_RGB32))
 {
     // The picture covers every pixel: no background to erase, so nothing flickers.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -75,22 +83,31 @@ SplashWnd::~SplashWnd()
 
 void SplashWnd::SetStatusLine(const QString& text)
 {
-    if (!s_pCurrent) return;
-    s_pCurrent->m_statusLine = text;
-    s_pCurrent->RepaintNow();
+    if (s_pCurrent) s_pCurrent->ReplaceLine(s_pCurrent->m_statusLine, text);
 }
 
 void SplashWnd::SetDebuggerLine(const QString& text)
 {
-    if (!s_pCurrent) return;
-    s_pCurrent->m_debuggerLine = text;
-    s_pCurrent->RepaintNow();
+    if (s_pCurrent) s_pCurrent->ReplaceLine(s_pCurrent->m_debuggerLine, text);
 }
 
-void SplashWnd::RepaintNow()
+void SplashWnd::ReplaceLine(QString& line, const QString& text)
 {
-    // Start-up runs no event loop, so the progress lines must be painted before returning.
-    if (isVisible()) repaint();
+    const QRect before = TextArea();
+    line = text;
+    // Start-up runs no event loop, so the lines must be painted before returning. Loading prints
+    // hundreds of lines: only the text that went and the text that came are painted again.
+    if (isVisible()) repaint(before | TextArea());
+}
+
+QRect SplashWnd::TextArea() const
+{
+    const QFontMetrics metrics(QApplication::font());
+    const QRect status =
+        metrics.boundingRect(QRect(kTextLeft, kStatusTop, width(), height()), kTextFlags, m_statusLine);
+    const QRect debugger =
+        metrics.boundingRect(QRect(kTextLeft, kDebuggerTop, width(), height()), kTextFlags, m_debuggerLine);
+    return (status | debugger).adjusted(-kTextMargin, -kTextMargin, kTextMargin, kTextMargin) & rect();
 }
 
 bool SplashWnd::PreTranslateAppMessage(const QEvent* message)
@@ -112,16 +129,14 @@ void SplashWnd::HideSplashScreen()
     if (owner && owner->isVisible()) owner->repaint();
 }
 
-void SplashWnd::paintEvent(QPaintEvent*)
+void SplashWnd::paintEvent(QPaintEvent* event)
 {
-    QImage composed = m_picture.convertToFormat(QImage::Format_RGB32);
-    QPainter painter(&composed);
+    // The window's backing store is the composing surface: what is shown never flickers.
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.drawImage(event->rect(), m_picture, event->rect());
     painter.setPen(Qt::black);
     painter.setFont(QApplication::font());
-    // "&" stays literal (no mnemonics) and line breaks are honoured; nothing is clipped.
-    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextExpandTabs;
-    painter.drawText(QRect(kTextLeft, kStatusTop, width(), height()), flags, m_statusLine);
-    painter.drawText(QRect(kTextLeft, kDebuggerTop, width(), height()), flags, m_debuggerLine);
-    painter.end();
-    QPainter(this).drawImage(0, 0, composed);
+    painter.drawText(QRect(kTextLeft, kStatusTop, width(), height()), kTextFlags, m_statusLine);
+    painter.drawText(QRect(kTextLeft, kDebuggerTop, width(), height()), kTextFlags, m_debuggerLine);
 }

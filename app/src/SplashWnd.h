@@ -35,9 +35,12 @@ class SplashWnd : public QWidget {
     SplashWnd(QWidget* owner, const QImage& picture);
     ~SplashWnd() override;
     void HideSplashScreen();
-    void RepaintNow();
+    // Puts `text` into `line` and repaints the lines' area before returning.
+    void ReplaceLine(QString& line, const QString& text);
+    // Where the two lines are drawn; the rest of the picture never changes.
+    QRect TextArea() const;
 
-    QImage m_picture;
+    QImage m_picture;  // in the window's own format, so painting it is a plain copy
     QString m_statusLine;
     QString m_debuggerLine;
 

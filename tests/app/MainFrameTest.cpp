@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QOpenGLWidget>
 #include <QStatusBar>
+#include <QTest>
+#include <QWindow>
 
 #include "AppTestSupport.h"
 #include "AtelierWindow.h"
@@ -117,6 +122,23 @@ TEST_F(MainFrameTest, TheStatusBarItemTogglesTheBarAndIsTickedWhileItShows)
     EXPECT_FALSE(m_frame->statusBar()->isVisible());
     m_frame->OnInitMenuPopup(Menu("&View"));
     EXPECT_FALSE(item->isChecked());
+}
+
+TEST_F(MainFrameTest, KeepsItsNativeWindowWhenTheFirstOpenGLViewOpens)
+{
+    // Until a view opens, menus and dialogs are drawn by a window that can already compose OpenGL.
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    const WId before = m_frame->winId();
+    EXPECT_EQ(m_frame->windowHandle()->surfaceType(), QSurface::OpenGLSurface);
+
+    QMdiSubWindow* view = m_frame->GetMdiArea()->addSubWindow(new QOpenGLWidget);
+    view->resize(200, 150);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    auto* openGL = static_cast<QOpenGLWidget*>(view->widget());
+    EXPECT_TRUE(QTest::qWaitFor([openGL] { return openGL->isValid(); }));
+    EXPECT_EQ(m_frame->winId(), before);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -126,6 +127,30 @@ TEST(StartUp, AProjectIsOpenedThroughTheSharedProject)
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, std::string("Unable to open multifile ") + missing.c_str() + "\n");
     app.ExitInstance();
+}
+
+TEST(StartUp, TheSplashShowsExactlyItsLatestLinesOnScreen)
+{
+    // Each line repaints only where text went and came: nothing of a longer line may stay behind.
+    QWidget owner;
+    SplashWnd::EnableSplashScreen(true);
+    SplashWnd::ShowSplashScreen(&owner);
+    SplashWnd* splash = SplashWnd::GetCurrent();
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+    SplashWnd::SetStatusLine("Loading Plugins/AModuleWithARatherLongName.so...\nand a second line");
+    SplashWnd::SetDebuggerLine("Registering plugin class AClassWhoseNameIsLongerStill & more");
+    SplashWnd::SetStatusLine("Short");
+    SplashWnd::SetDebuggerLine("");
+
+    const QImage onScreen =
+        splash->screen()->grabWindow(splash->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage painted = splash->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen, painted);
+    // And the text is there: the line's pixels differ from the bare picture's.
+    SplashWnd::SetStatusLine("");
+    const QImage bare = splash->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(painted, bare);
 }
 
 }  // namespace
