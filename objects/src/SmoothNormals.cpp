@@ -288,52 +288,88 @@ class WantedArena {
     size_t m_left = 0;
 };
 
+// Runs `work(part)` for parts 0 to `parts` − 1, each on a thread of its own but the first.
+template <typename Work>
+void RunParts(size_t parts, Work work)
+{
+    std::vector<std::thread> threads;
+    for (size_t p = 1; p < parts; ++p) threads.emplace_back(work, p);
+    work(size_t{0});
+    for (std::thread& thread : threads) thread.join();
+}
+
+// Calls `visit(place, normal)` for the wanted normals of the places [begin, end), in order.
+template <typename Visit>
+void ForEachWanted(const std::vector<std::span<const COBVertex>>& wanted, const std::vector<size_t>& blockStart,
+                   size_t begin, size_t end, Visit visit)
+{
+    size_t b = size_t(std::upper_bound(blockStart.begin(), blockStart.end(), begin) - blockStart.begin()) - 1;
+    for (size_t place = begin; place < end; ++b) {
+        const size_t last = std::min(end, blockStart[b + 1]);
+        for (; place < last; ++place) visit(place, wanted[b][place - blockStart[b]]);
+    }
+}
+
 // The list NormalList::FindOrAppend would make of the normals `wanted` (block after block, each in
 // order), and for each of them its index in that list, in `indexOf`. One big index over millions
 // of normals would be read at random places in memory, so the normals are first sorted by their
-// hash into small groups (equal normals hash alike), each group indexed on its own in the cache,
-// on every core; then one pass in order numbers the first normal of each kind.
+// hash into small groups (equal normals hash alike), each group indexed on its own in the cache;
+// then the first normal of each kind is numbered in order. Every step but the numbering's sum
+// runs on every core.
 std::vector<COBVertex> ListInOrder(const std::vector<std::span<const COBVertex>>& wanted,
                                    const std::vector<size_t>& blockStart, std::vector<int32_t>& indexOf)
 {
     const size_t count = blockStart.back();
+    const size_t blocks = wanted.size();
     int groupBits = 0;
-    while (groupBits < 16 && (count >> groupBits) > 4096) ++groupBits;
+    while (groupBits < 16 && (count >> groupBits) > 4096 && (blocks << (groupBits + 1)) <= (size_t{1} << 24))
+        ++groupBits;
     const size_t groups = size_t{1} << groupBits;
-    const auto groupOf = [&](size_t hash) { return groupBits == 0 ? 0 : uint64_t(hash) >> (64 - groupBits); };
+    const auto groupOf = [&](const COBVertex& n) {
+        return groupBits == 0 ? size_t{0} : size_t(uint64_t(NormalHash(n)) >> (64 - groupBits));
+    };
+    const size_t parts = count >= kVerticesForWorkers ? WorkerCount() + 1 : 1;
 
-    // Each normal's place, grouped by hash; in each group in the order of the list.
+    // Each normal's place, grouped by hash, each group in the order of the list: where each
+    // block's normals of each group go follows from how many every block has of every group.
     struct Entry {
         COBVertex normal;
         uint32_t place;
     };
-    std::vector<uint32_t> groupStart(groups + 1, 0);
-    std::vector<uint16_t> groupAt;
-    AssignLarge(groupAt, count, uint16_t{0});
-    for (size_t b = 0, place = 0; b < wanted.size(); ++b) {
-        for (const COBVertex& n : wanted[b]) {
-            groupAt[place] = uint16_t(groupOf(NormalHash(n)));
-            ++groupStart[groupAt[place++] + 1];
+    std::vector<uint32_t> at(blocks * groups, 0);  // per block and group: a count, then a place
+    std::atomic<size_t> nextBlock = 0;
+    RunParts(parts, [&](size_t) {
+        for (size_t b = nextBlock++; b < blocks; b = nextBlock++) {
+            for (const COBVertex& n : wanted[b]) ++at[b * groups + groupOf(n)];
         }
+    });
+    std::vector<uint32_t> groupStart(groups + 1, 0);
+    for (size_t g = 0, place = 0; g < groups; ++g) {
+        groupStart[g] = uint32_t(place);
+        for (size_t b = 0; b < blocks; ++b) {
+            const uint32_t blockCount = at[b * groups + g];
+            at[b * groups + g] = uint32_t(place);
+            place += blockCount;
+        }
+        groupStart[g + 1] = uint32_t(place);
     }
-    for (size_t g = 0; g < groups; ++g) groupStart[g + 1] += groupStart[g];
     std::vector<Entry> entries;
     AssignLarge(entries, count, Entry{{0.0f, 0.0f, 0.0f}, 0});
-    {
-        std::vector<uint32_t> next(groupStart.begin(), groupStart.end() - 1);
-        for (size_t b = 0, place = 0; b < wanted.size(); ++b) {
-            for (const COBVertex& n : wanted[b]) {
-                entries[next[groupAt[place]]++] = {n, uint32_t(place)};
-                ++place;
+    nextBlock = 0;
+    RunParts(parts, [&](size_t) {
+        for (size_t b = nextBlock++; b < blocks; b = nextBlock++) {
+            for (size_t i = 0; i < wanted[b].size(); ++i) {
+                const COBVertex& n = wanted[b][i];
+                entries[at[b * groups + groupOf(n)]++] = {n, uint32_t(blockStart[b] + i)};
             }
         }
-    }
-    std::vector<uint16_t>().swap(groupAt);
+    });
+    std::vector<uint32_t>().swap(at);
 
     // The place of the first normal equal to each one (its own place when it is the first).
     AssignLarge(indexOf, count, int32_t{0});
     std::atomic<size_t> nextGroup = 0;
-    ForEachPart(count, [&](size_t, size_t) {
+    RunParts(parts, [&](size_t) {
         std::vector<uint32_t> slots;  // entry numbers + 1, 0 for a free slot
         for (size_t g = nextGroup++; g < groups; g = nextGroup++) {
             const uint32_t first = groupStart[g], last = groupStart[g + 1];
@@ -361,25 +397,39 @@ std::vector<COBVertex> ListInOrder(const std::vector<std::span<const COBVertex>>
     });
     std::vector<Entry>().swap(entries);
 
-    // In order: a first normal gets the next index of the list, any other its first's index.
+    // The first normals are numbered in order: each part counts its own, and starts after the
+    // parts before it. Then every other normal takes its first's number.
+    std::vector<size_t> partStart(parts + 1, 0);
+    const auto bound = [&](size_t p) { return count * p / parts; };
+    RunParts(parts, [&](size_t p) {
+        size_t firsts = 0;
+        for (size_t place = bound(p); place < bound(p + 1); ++place) firsts += indexOf[place] == int32_t(place);
+        partStart[p + 1] = firsts;
+    });
+    for (size_t p = 0; p < parts; ++p) partStart[p + 1] += partStart[p];
     std::vector<COBVertex> list;
-    size_t distinct = 0;
-    for (size_t place = 0; place < count; ++place) distinct += indexOf[place] == int32_t(place);
-    ReserveLarge(list, distinct);
-    for (size_t b = 0, place = 0; b < wanted.size(); ++b) {
-        for (const COBVertex& n : wanted[b]) {
-            const int32_t first = indexOf[place];
-            if (first == int32_t(place)) {
-                indexOf[place] = int32_t(list.size());
-                list.push_back(n);
+    AssignLarge(list, partStart[parts], COBVertex{0.0f, 0.0f, 0.0f});
+    // A normal that is not a first is marked by its first's place as −1 − place until all firsts
+    // have their numbers.
+    RunParts(parts, [&](size_t p) {
+        size_t next = partStart[p];
+        ForEachWanted(wanted, blockStart, bound(p), bound(p + 1), [&](size_t place, const COBVertex& n) {
+            if (indexOf[place] == int32_t(place)) {
+                list[next] = n;
+                indexOf[place] = int32_t(next++);
             } else {
-                indexOf[place] = indexOf[size_t(first)];
+                indexOf[place] = -1 - indexOf[place];
             }
-            ++place;
+        });
+    });
+    RunParts(parts, [&](size_t p) {
+        for (size_t place = bound(p); place < bound(p + 1); ++place) {
+            if (indexOf[place] < 0) indexOf[place] = indexOf[size_t(-1 - indexOf[place])];
         }
-    }
+    });
     return list;
 }
+
 }  // namespace
 
 void QVObject::SmoothNormals(float creaseAngle)
