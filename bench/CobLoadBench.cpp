@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -58,15 +59,33 @@ const std::string& ModelPath()
     return path;
 }
 
+// Seconds and runs of each measured work, summed over the repetitions of a run, for the ratios.
+struct Total {
+    double seconds = 0;
+    int64_t runs = 0;
+    double Mean() const { return runs ? seconds / double(runs) : 0; }
+};
+Total g_load, g_loadAndSmooth, g_assimp;
+
+double Since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void LoadAndSmooth(benchmark::State& state)
 {
     const String path = ModelPath().c_str();
     size_t triangles = 0;
+    Total& total = state.range(0) ? g_loadAndSmooth : g_load;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         Pointer<QVObject> model = new QVObject;
         if (!model->LoadFromFile(nullptr, path)) state.SkipWithError("the model does not load");
         if (state.range(0)) model->SmoothNormals(42.0f);
         triangles = model->GetTriangles().size();
+        model = nullptr;
+        total.seconds += Since(start);
+        ++total.runs;
     }
     state.counters["triangles"] = double(triangles);
 }
@@ -77,6 +96,7 @@ void AssimpInfo(benchmark::State& state)
 {
     const std::string path = ModelPath();
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -91,6 +111,8 @@ void AssimpInfo(benchmark::State& state)
             state.SkipWithError("assimp info failed (is assimp-utils installed?)");
             break;
         }
+        g_assimp.seconds += Since(start);
+        ++g_assimp.runs;
     }
 }
 BENCHMARK(AssimpInfo)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -102,6 +124,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     ModelPath();
     benchmark::RunSpecifiedBenchmarks();
+    if (g_load.runs && g_loadAndSmooth.runs && g_assimp.runs) {
+        const double load = g_load.Mean(), smooth = g_loadAndSmooth.Mean() - g_load.Mean();
+        std::printf(
+            "Load %.0f ms, smoothing %.0f ms, load + smooth %.0f ms, assimp info %.0f ms: %.3fx assimp info "
+            "(target: within 0.08x); smoothing takes %.2fx the load (target: within 1.00x)\n",
+            load * 1e3, smooth * 1e3, g_loadAndSmooth.Mean() * 1e3, g_assimp.Mean() * 1e3,
+            g_loadAndSmooth.Mean() / g_assimp.Mean(), smooth / load);
+    }
     benchmark::Shutdown();
     std::filesystem::remove(ModelPath());
     return 0;

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -73,15 +74,27 @@ Setup& GetSetup()
     return setup;
 }
 
+// Seconds and runs of each, summed over the repetitions of a run, for the ratio.
+double g_saveSeconds = 0, g_copySeconds = 0;
+int64_t g_saves = 0, g_copies = 0;
+
+double Since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void SaveProject(benchmark::State& state)
 {
     GetSetup();
     const std::string path = (kFolder / "project.slv").string();
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         // The members keep their loose files until the project is reopened, so every save reads
         // them from there, as the first save of imported media does.
         Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
         if (!project->SaveProject(nullptr, path.c_str())) state.SkipWithError("save failed");
+        g_saveSeconds += Since(start);
+        ++g_saves;
     }
     state.SetBytesProcessed(state.iterations() * kMembers * static_cast<int64_t>(kMemberBytes));
 }
@@ -93,6 +106,7 @@ void CopyOnce(benchmark::State& state)
     const std::string path = (kFolder / "copy.bin").string();
     std::vector<char> buffer(1u << 20);
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         Pointer<DiskFile> out = new DiskFile;
         out->OpenFile(path.c_str(), "wb");
         for (int i = 0; i < kMembers; ++i) {
@@ -105,6 +119,8 @@ void CopyOnce(benchmark::State& state)
         }
         out->Flush();
         out->CloseFile();
+        g_copySeconds += Since(start);
+        ++g_copies;
     }
     state.SetBytesProcessed(state.iterations() * kMembers * static_cast<int64_t>(kMemberBytes));
 }
@@ -114,4 +130,15 @@ void CopyOnce(benchmark::State& state)
 BENCHMARK(CopyOnce)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(SaveProject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (g_saves && g_copies) {
+        const double save = g_saveSeconds / double(g_saves), copy = g_copySeconds / double(g_copies);
+        std::printf("Save %.0f ms, one plain copy %.0f ms: the save takes %.2fx the copy (target: within 1.05x)\n",
+                    save * 1e3, copy * 1e3, save / copy);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

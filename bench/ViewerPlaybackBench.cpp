@@ -267,6 +267,37 @@ void ImmediateModeBaseline(benchmark::State& state)
 BENCHMARK(EnginePlayback)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ImmediateModeBaseline)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The ratio side by side: rounds of a few engine frames then as many baseline frames, each timed,
+// so that the load of a shared machine falls on both alike.
+double g_engineSeconds = 0;
+double g_baselineSeconds = 0;
+
+void SideBySide(benchmark::State& state)
+{
+    Stage& stage = TheStage();
+    if (!stage.ready) {
+        state.SkipWithError("the stage could not be set up (is assimp-testmodels installed?)");
+        return;
+    }
+    constexpr int kRound = 5;
+    Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
+    const Pointer<WindowListener> baseline(stage.baseline.Get());
+    for (auto _ : state) {
+        stage.window->SetWindowListener(stage.engine);
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRound; ++i) {
+            player->SetFrame(player->GetCurrentFrame() + 1);
+            stage.window->Redraw();
+        }
+        g_engineSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        stage.window->SetWindowListener(baseline);
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRound; ++i) stage.window->Redraw();
+        g_baselineSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+}
+BENCHMARK(SideBySide)->Iterations(kFrames / 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The viewer's own report of its first frame of the demo, rendered offscreen (a line of its trace).
 void ReportFirstFrame()
 {
@@ -289,11 +320,11 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (g_engineFps > 0 && g_baselineFps > 0) {
+    if (g_engineFps > 0 && g_baselineFps > 0 && g_engineSeconds > 0 && g_baselineSeconds > 0) {
         std::printf(
-            "Engine %.1f frames/s, immediate-mode baseline %.1f frames/s: the engine takes %.2fx the "
-            "baseline's time per frame (target: within 1.30x)\n",
-            g_engineFps, g_baselineFps, g_baselineFps / g_engineFps);
+            "Engine %.1f frames/s, immediate-mode baseline %.1f frames/s; side by side the engine takes %.2fx "
+            "the baseline's time per frame (target: within 1.00x)\n",
+            g_engineFps, g_baselineFps, g_engineSeconds / g_baselineSeconds);
         std::fflush(stdout);
     }
     ReportFirstFrame();

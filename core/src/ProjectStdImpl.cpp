@@ -181,6 +181,8 @@ bool ProjectStdImpl::SaveProject(Pointer<QVFile> file, const String& path)
         Tarn::GetDebugger()->ErrorOut("ERROR! Unable to open new multifile %s.tmp\n", path.c_str());
         return false;
     }
+    // The temporary container becomes durable with the last rename below, in one sync of the folder.
+    container->SetDurableReplacement(false);
     bool written = false;
     String problem;
     try {

@@ -27,12 +27,19 @@ class TARN_EXPORT DiskFile : public virtual QVFile {
     bool Seek(long offset, int origin) override;
     long GetPosition() override;
 
+    // The descriptor of the open file, once what the stream holds for writing is written out; -1
+    // when nothing is open or writing out failed. For copying between files in the kernel: what
+    // is read or written through the descriptor moves the file but not the stream, so the stream
+    // is moved with Seek before it is used again.
+    int GetDescriptor();
     // Pushes everything written so far to the disk itself, so that a file about to replace another
     // one is complete even if the machine stops right after. False when any part of it failed.
     bool Flush();
     // Puts `temporary` in the place of `target` in one atomic step (the old target is never deleted
     // first) and makes the change durable. False, with both files untouched, when renaming fails.
-    static bool ReplaceFile(const String& temporary, const String& target);
+    // Without `durable` the folder is not synced: for a step of a save whose last replacement
+    // makes the folder durable anyway (each sync of a folder waits for a commit of the journal).
+    static bool ReplaceFile(const String& temporary, const String& target, bool durable = true);
 
   private:
     FILE* m_pFile = nullptr;

@@ -41,11 +41,22 @@ class TARN_EXPORT MultiFile : public virtual QVFile {
     // Between these two calls InsertFile only checks the insertion and sets the bytes aside; the
     // new container is written once by CommitInsertions, with exactly the bytes one-by-one
     // insertion would give. Building a container of many large elements this way writes each byte
-    // a bounded number of times instead of copying the whole container per element. False when no
-    // container is open, or when the new container could not be written completely (the container
-    // on disk is then unchanged). A container closed before committing drops what was set aside.
+    // a bounded number of times instead of copying the whole container per element. A large
+    // source on disk (a loose file, or an element of a container on disk) is not copied aside but
+    // held open and read once, by the commit, straight into the new container: it must stay
+    // unchanged until then. False when no container is open, or when the new container could not
+    // be written completely, or a held source changed (the container on disk is then unchanged).
+    // A container closed before committing drops what was set aside.
     bool BeginInsertions();
     bool CommitInsertions();
+    // Where the next byte of the open element lies on disk: the container's descriptor and the
+    // offset in it, for copying in the kernel; false when no element is open or the container is
+    // not a file on disk.
+    bool GetDiskPosition(int& descriptor, int64_t& offset);
+    // Whether putting a new container in the place of this one also waits until the folder's
+    // entry is on disk (the default). A save that afterwards moves the container to its final
+    // place, and makes that durable, turns it off; the new container's bytes are synced either way.
+    void SetDurableReplacement(bool durable) { m_durableReplacement = durable; }
     // Copies the open element into the disk file `fileName`; false when that cannot be done.
     bool ExtractToFile(const String& fileName);
 
@@ -70,11 +81,22 @@ class TARN_EXPORT MultiFile : public virtual QVFile {
     bool OpenElement(const Pointer<MultiFileElement>& element);
     Pointer<MultiFileElement> FindElement(const char* name) const;
     bool RefuseContainer(const String& reason);
-    // An element inserted but not yet written: its name and where its bytes wait.
+    // An element inserted but not yet written: its name and where its bytes wait, in the spool
+    // or, when `held` is open, in that file from `offset` on.
     struct PendingElement {
         String name;
         unsigned size;
+        int held = -1;
+        int64_t offset = 0;
+        // What the held file was when it was inserted, to refuse it if it changes meanwhile.
+        uint64_t device = 0, inode = 0;
+        int64_t fileSize = 0, changedSeconds = 0, changedNanoseconds = 0;
     };
+    // Holds the open source instead of copying it aside, when it is large and on disk.
+    bool HoldSource(QVFile* source, PendingElement& pending);
+    // Copies the bytes of a pending element from where they wait into `temporary`; false when
+    // they cannot be read whole or a held file changed.
+    bool CopyPending(const PendingElement& pending, QVFile* temporary, bool& readFailed);
     // Whether `name` is taken by an element or a pending insertion (ASCII case ignored).
     bool IsNameTaken(const String& name);
     // The size this container would have with `added` more bytes in `addedCount` more elements.
@@ -95,4 +117,5 @@ class TARN_EXPORT MultiFile : public virtual QVFile {
     Pointer<MultiFileElement> m_pCurrent;
     String m_fileName;
     String m_refusalReason;
+    bool m_durableReplacement = true;
 };

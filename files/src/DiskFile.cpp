@@ -71,6 +71,12 @@ long DiskFile::GetPosition()
     return m_pFile ? std::ftell(m_pFile) : -1;
 }
 
+int DiskFile::GetDescriptor()
+{
+    if (!m_pFile || std::fflush(m_pFile) != 0) return -1;
+    return fileno(m_pFile);
+}
+
 bool DiskFile::Flush()
 {
     if (!m_pFile) return false;
@@ -92,9 +98,10 @@ std::string FolderOf(const char* path)
 
 }  // namespace
 
-bool DiskFile::ReplaceFile(const String& temporary, const String& target)
+bool DiskFile::ReplaceFile(const String& temporary, const String& target, bool durable)
 {
     if (std::rename(temporary, target) != 0) return false;
+    if (!durable) return true;
     // The rename itself is only durable once the folder's entry is on disk; a folder that cannot be
     // synced (some file systems refuse) still holds the complete new file, so that is no failure.
     const int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -5,6 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "DiskFile.h"
 #include "LittleEndian.h"
 #include "Tarn.h"
@@ -290,6 +296,15 @@ bool MultiFile::ExtractToFile(const String& fileName)
     return output->CloseFile() && written;
 }
 
+bool MultiFile::GetDiskPosition(int& descriptor, int64_t& offset)
+{
+    auto* disk = m_pCurrent ? dynamic_cast<DiskFile*>(m_pContainer.Get()) : nullptr;
+    if (!disk) return false;
+    descriptor = disk->GetDescriptor();
+    offset = static_cast<int64_t>(m_pCurrent->GetStart()) + m_position;
+    return descriptor >= 0;
+}
+
 bool MultiFile::IsNameTaken(const String& name)
 {
     CloseFile();
@@ -364,10 +379,15 @@ bool MultiFile::InsertFile(Pointer<QVFile> source, const String& sourceName, Str
 
     bool readFailed = false;
     if (m_pSpool) {
+        PendingElement pending{elementName, sourceSize};
+        if (HoldSource(source, pending)) {
+            m_pending.push_back(pending);
+            return true;
+        }
         const bool copied = CopyBytes(source, m_pSpool, sourceSize, readFailed);
         if (readFailed) throw sourceUnreadable();
         if (!copied) return false;
-        m_pending.push_back({elementName, sourceSize});
+        m_pending.push_back(pending);
         return true;
     }
 
@@ -392,32 +412,103 @@ bool MultiFile::BeginInsertions()
     return true;
 }
 
+bool MultiFile::HoldSource(QVFile* source, PendingElement& pending)
+{
+    // Small sources cost little to copy aside, and holding each open would use up descriptors.
+    constexpr unsigned kHeldBytes = 1u << 16;
+    constexpr size_t kMaxHeld = 256;
+    if (pending.size < kHeldBytes) return false;
+    size_t held = 0;
+    for (const PendingElement& other : m_pending) held += other.held >= 0;
+    if (held >= kMaxHeld) return false;
+
+    int descriptor = -1;
+    int64_t offset = 0;
+    if (auto* multi = dynamic_cast<MultiFile*>(source)) {
+        if (!multi->GetDiskPosition(descriptor, offset)) return false;
+    } else if (auto* disk = dynamic_cast<DiskFile*>(source)) {
+        offset = disk->GetPosition();
+        descriptor = disk->GetDescriptor();
+    }
+    if (descriptor < 0 || offset < 0) return false;
+    const int copy = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return false;
+    struct stat status {};
+    if (fstat(copy, &status) != 0 || !S_ISREG(status.st_mode) || offset + pending.size > status.st_size) {
+        close(copy);
+        return false;
+    }
+    pending.held = copy;
+    pending.offset = offset;
+    pending.device = status.st_dev;
+    pending.inode = status.st_ino;
+    pending.fileSize = status.st_size;
+    pending.changedSeconds = status.st_mtim.tv_sec;
+    pending.changedNanoseconds = status.st_mtim.tv_nsec;
+    return true;
+}
+
+bool MultiFile::CopyPending(const PendingElement& pending, QVFile* temporary, bool& readFailed)
+{
+    readFailed = false;
+    if (pending.held < 0) return CopyBytes(m_pSpool, temporary, pending.size, readFailed);
+    struct stat status {};
+    if (fstat(pending.held, &status) != 0 || status.st_dev != pending.device || status.st_ino != pending.inode ||
+        status.st_size != pending.fileSize || status.st_mtim.tv_sec != pending.changedSeconds ||
+        status.st_mtim.tv_nsec != pending.changedNanoseconds) {
+        readFailed = true;
+        return false;
+    }
+    constexpr size_t kPiece = size_t{1} << 20;
+    std::vector<unsigned char> buffer(std::min<size_t>(pending.size, kPiece));
+    int64_t offset = pending.offset;
+    int64_t left = pending.size;
+    while (left > 0) {
+        const ssize_t read =
+            pread(pending.held, buffer.data(), static_cast<size_t>(std::min<int64_t>(left, kPiece)), offset);
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) {
+            readFailed = true;
+            return false;
+        }
+        if (temporary->WriteData(buffer.data(), static_cast<unsigned>(read), 1) != 1) return false;
+        offset += read;
+        left -= read;
+    }
+    return true;
+}
+
 bool MultiFile::CommitInsertions()
 {
     if (!m_pContainer || !m_pSpool) return false;
-    const std::vector<PendingElement> added = m_pending;
-    int64_t addedBytes = 0;
-    for (const PendingElement& pending : added) addedBytes += pending.size;
-    Pointer<QVFile> spool = m_pSpool;
-    m_pSpool = nullptr;
+    const std::vector<PendingElement> added = std::move(m_pending);
     m_pending.clear();
     const String spoolName = m_fileName + ".spool";
-    struct SpoolRemover {
-        Pointer<QVFile> file;
+    // The spool and the held files go whatever happens.
+    struct Release {
+        MultiFile& owner;
+        const std::vector<PendingElement>& added;
         String name;
-        ~SpoolRemover()
+        ~Release()
         {
-            file->CloseFile();
+            for (const PendingElement& pending : added) {
+                if (pending.held >= 0) close(pending.held);
+            }
+            // Reopening the new container has already let go of the spool.
+            if (owner.m_pSpool) owner.m_pSpool->CloseFile();
+            owner.m_pSpool = nullptr;
             std::remove(name);
         }
-    } remover{spool, spoolName};
+    } release{*this, added, spoolName};
     if (added.empty()) return true;
 
     TemporaryContainer temporary(m_fileName + ".tmp");
     if (!temporary.Open()) return false;
-    bool written = WriteContainerHead(temporary.File(), added);
-    bool readFailed = false;
-    written &= spool->Seek(0, 0) && CopyBytes(spool, temporary.File(), addedBytes, readFailed);
+    bool written = WriteContainerHead(temporary.File(), added) && m_pSpool->Seek(0, 0);
+    for (size_t i = 0; i < added.size() && written; ++i) {
+        bool readFailed = false;
+        written = CopyPending(added[i], temporary.File(), readFailed);
+    }
     if (!written || !temporary.Finish()) return false;
     if (!ReplaceWith(temporary.Name())) return false;
     temporary.Keep();
@@ -426,6 +517,9 @@ bool MultiFile::CommitInsertions()
 
 void MultiFile::DropPendingInsertions()
 {
+    for (const PendingElement& pending : m_pending) {
+        if (pending.held >= 0) close(pending.held);
+    }
     m_pending.clear();
     if (!m_pSpool) return;
     m_pSpool->CloseFile();
@@ -439,7 +533,7 @@ bool MultiFile::ReplaceWith(const String& temporaryName)
     // moment leaves either the old project or the new one on disk, never neither.
     const String fileName = m_fileName;
     CloseMultiFile();
-    if (!DiskFile::ReplaceFile(temporaryName, fileName)) {
+    if (!DiskFile::ReplaceFile(temporaryName, fileName, m_durableReplacement)) {
         OpenMultiFile(nullptr, fileName);
         return false;
     }

@@ -67,16 +67,69 @@ struct QVObject::ReadContext {
         va_end(args);
         debugger->ErrorOut("%s", text.c_str());
     }
-    // One item of `size` bytes; a short read is a failure.
-    bool Read(void* buffer, size_t size) { return size == 0 || file->ReadData(buffer, unsigned(size), 1) == 1; }
-    bool Skip(long bytes) { return bytes == 0 || file->Seek(bytes, 1); }
-    long Position() { return file->GetPosition(); }
+    // One item of `size` bytes; a short read is a failure (the position is then left undefined:
+    // every caller stops reading).
+    bool Read(void* destination, size_t size);
+    // Moves by `bytes` from the current position, as the file's own relative seek would.
+    bool Skip(long bytes);
+    long Position() const { return bufferStart + long(cursor); }
     // Whether `count` items of `itemSize` bytes can still follow in the file. A count that cannot
     // is the same short read that reading the items would end in, found before allocating them.
     bool CanHold(int64_t count, int64_t itemSize) { return count <= (fileSize - Position()) / itemSize; }
     // Reading goes on at the chunk's declared end, whether the reader stopped short of it or ran past.
     void SkipToChunkEnd(long dataStart, int32_t dataSize) { Skip(dataStart + dataSize - Position()); }
+
+  private:
+    // The file is read ahead in blocks: a face list is read item by item, a few bytes at a time,
+    // and passing each item through the byte stream (and a seek per face) would cost more than
+    // the parsing. `buffer[0, filled)` holds the file's bytes from `bufferStart`; the reader stands
+    // at `bufferStart + cursor` and the file itself at `bufferStart + filled`.
+    static constexpr size_t kBlock = size_t{1} << 18;
+    std::vector<unsigned char> buffer = std::vector<unsigned char>(kBlock);
+    long bufferStart = 0;
+    size_t cursor = 0;
+    size_t filled = 0;
 };
+
+bool QVObject::ReadContext::Read(void* destination, size_t size)
+{
+    if (size == 0) return true;
+    auto* out = static_cast<unsigned char*>(destination);
+    const size_t buffered = std::min(size, filled - cursor);
+    std::memcpy(out, buffer.data() + cursor, buffered);
+    cursor += buffered;
+    if (buffered == size) return true;
+    out += buffered;
+    size -= buffered;
+    bufferStart += long(filled);
+    cursor = filled = 0;
+    if (size >= kBlock) {
+        // Large arrays go straight to their destination.
+        if (file->ReadData(out, unsigned(size), 1) != 1) return false;
+        bufferStart += long(size);
+        return true;
+    }
+    filled = file->ReadData(buffer.data(), 1, unsigned(kBlock));
+    if (filled < size) return false;
+    std::memcpy(out, buffer.data(), size);
+    cursor = size;
+    return true;
+}
+
+bool QVObject::ReadContext::Skip(long bytes)
+{
+    if (bytes == 0) return true;
+    if (bytes >= -long(cursor) && bytes <= long(filled - cursor)) {
+        cursor = size_t(long(cursor) + bytes);
+        return true;
+    }
+    // The file stands at the end of the buffered bytes: the seek is made from there. A refused
+    // seek moves nothing, so the buffer stays as it was.
+    if (!file->Seek(long(cursor) - long(filled) + bytes, 1)) return false;
+    bufferStart = file->GetPosition();
+    cursor = filled = 0;
+    return true;
+}
 
 bool QVObject::LoadCOBFile(Pointer<QVFile> file, String fileName, Debugger* debugger)
 {
@@ -215,10 +268,12 @@ QVObject::ChunkResult QVObject::ProcessCOBPolHChunk(const COBChunkHeader& header
     int32_t count = std::max(LoadLEInt32(countBytes), 0);
     object->m_vertices.clear();
     if (!context.CanHold(count, 12)) return ChunkResult::Error;
-    std::vector<unsigned char> bytes(size_t(count) * 12);
+    std::vector<unsigned char> bytes;
+    AssignLarge(bytes, size_t(count) * 12, static_cast<unsigned char>(0));
     if (!context.Read(bytes.data(), bytes.size())) return ChunkResult::Error;
     std::vector<float> offsets;  // the object's own center, then each ancestor's, subtracted in turn
     for (const QVObject* a = object; a; a = a->m_pParent) offsets.insert(offsets.end(), a->m_center, a->m_center + 3);
+    ReserveLarge(object->m_vertices, size_t(count));
     object->m_vertices.resize(size_t(count));
     for (int32_t i = 0; i < count; ++i) {
         const float x = LoadLEFloat(&bytes[12 * size_t(i)]);
@@ -237,8 +292,9 @@ QVObject::ChunkResult QVObject::ProcessCOBPolHChunk(const COBChunkHeader& header
     count = std::max(LoadLEInt32(countBytes), 0);
     object->m_texCoords.clear();
     if (!context.CanHold(count, 8)) return ChunkResult::Error;
-    bytes.resize(size_t(count) * 8);
+    AssignLarge(bytes, size_t(count) * 8, static_cast<unsigned char>(0));
     if (!context.Read(bytes.data(), bytes.size())) return ChunkResult::Error;
+    ReserveLarge(object->m_texCoords, size_t(count));
     object->m_texCoords.resize(size_t(count));
     for (int32_t i = 0; i < count; ++i) {
         object->m_texCoords[size_t(i)] = {LoadLEFloat(&bytes[8 * size_t(i)]), LoadLEFloat(&bytes[8 * size_t(i) + 4])};
@@ -266,12 +322,16 @@ bool QVObject::ReadCOBFaces(QVObject* object, ReadContext& context)
     // First pass: how many triangles the faces make. A negative vertex count passes over nothing
     // (taken as it stands it would step backwards into the face list).
     int64_t total = 0;
+    int64_t polygons = 0;
     for (int32_t f = 0; f < faceCount; ++f) {
         if (!context.Read(bytes, 3)) return false;
         const int16_t n = LoadLEInt16(bytes + 1);
         const long skip = ((bytes[0] & kHoleFlag) ? 0 : 2) + 8 * long(std::max<int16_t>(n, 0));
         if (!context.Skip(skip)) return false;
-        if (n >= 3) total += n - 2;
+        if (n >= 3) {
+            total += n - 2;
+            ++polygons;
+        }
     }
     // Every triangle past the first of a face needs one more index pair of 8 bytes in the file.
     if (total > context.fileSize / 8) return false;
@@ -279,8 +339,10 @@ bool QVObject::ReadCOBFaces(QVObject* object, ReadContext& context)
 
     // Second pass: the triangles, flat-shaded with one normal per face.
     std::vector<COBTriangle> triangles;
-    triangles.reserve(size_t(total));
+    ReserveLarge(triangles, size_t(total));
+    // One normal per polygon at most; a polygon takes at least 27 bytes of the file.
     NormalList normals;
+    normals.Reserve(size_t(polygons));
     const auto keep = [&] {
         object->m_triangles = std::move(triangles);
         object->m_normals = normals.Take();

@@ -47,11 +47,17 @@ void QVObject::DrawTriangles()
     glBegin(GL_TRIANGLES);
     bool blending = false;
     const bool hasMaterials = !m_materials.empty();
+    // A run of triangles with one material sets its colour and material once: the state every
+    // vertex is drawn with is the same as when each triangle set it again and reset the colour
+    // after itself, with far fewer calls (and far smaller display lists).
+    const COBMaterial* previous = nullptr;
     for (const COBTriangle& t : m_triangles) {
-        if (hasMaterials) {
-            // A number the file never gave a material to draws with the default one.
-            const bool known = t.material >= 0 && size_t(t.material) < m_materials.size();
-            const COBMaterial& m = known ? m_materials[size_t(t.material)] : kDefaultCOBMaterial;
+        // A number the file never gave a material to draws with the default one.
+        const bool known = hasMaterials && t.material >= 0 && size_t(t.material) < m_materials.size();
+        const COBMaterial* material = known ? &m_materials[size_t(t.material)] : &kDefaultCOBMaterial;
+        if (hasMaterials && material != previous) {
+            previous = material;
+            const COBMaterial& m = *material;
             const GLfloat colour[4] = {m.red * current[0], m.green * current[1], m.blue * current[2],
                                        m.opacity * current[3]};
             if (colour[3] < 1.0f && !blending) {
@@ -77,8 +83,8 @@ void QVObject::DrawTriangles()
             glTexCoord2fv(&m_texCoords[size_t(t.texCoord[c])].u);
             glVertex3fv(&m_vertices[size_t(t.vertex[c])].x);
         }
-        if (hasMaterials) glColor4fv(current);
     }
+    if (hasMaterials) glColor4fv(current);
     glEnd();
     glDisable(GL_BLEND);
 }

@@ -378,6 +378,59 @@ TEST_F(Container, CollectedInsertionsWriteTheSameBytesAsOneByOne)
     EXPECT_FALSE(std::filesystem::exists(collectedPath + ".spool"));
 }
 
+// Large sources on disk are held open and read by the commit instead of being copied aside: a
+// loose file, and an element of another container, each between small spooled ones.
+TEST_F(Container, CollectedLargeSourcesWriteTheSameBytesAsOneByOne)
+{
+    Bytes large(300000);
+    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<unsigned char>(i * 7 + i / 251);
+    const Bytes larger(200000, 3);
+    Build({{"packed", larger}});
+    const std::vector<std::pair<std::string, Bytes>> elements = {
+        {"small", kTen}, {"@large", large}, {"tiny", BytesOf("xyz")}, {"@packed", larger}};
+    const auto insertAll = [&](MultiFile& target) {
+        ASSERT_TRUE(target.InsertFile(nullptr, Loose("small.bin", kTen).c_str(), "small"));
+        ASSERT_TRUE(target.InsertFile(nullptr, Loose("large.bin", large).c_str(), "@large"));
+        ASSERT_TRUE(target.InsertFile(nullptr, Loose("tiny.bin", BytesOf("xyz")).c_str(), "tiny"));
+        // The source of the last one is an element of the fixture's container.
+        ASSERT_TRUE(target.InsertFile(Pointer<QVFile>(m_container.Get()), "packed", "@packed"));
+    };
+    const std::string oneByOnePath = Path("one-by-one.slv");
+    ASSERT_TRUE(MultiFile::CreateEmptyMultiFile(oneByOnePath.c_str()));
+    Pointer<MultiFile> oneByOne = new MultiFile;
+    ASSERT_TRUE(oneByOne->OpenMultiFile(nullptr, oneByOnePath.c_str()));
+    insertAll(*oneByOne);
+
+    const std::string collectedPath = Path("collected.slv");
+    ASSERT_TRUE(MultiFile::CreateEmptyMultiFile(collectedPath.c_str()));
+    Pointer<MultiFile> collected = new MultiFile;
+    ASSERT_TRUE(collected->OpenMultiFile(nullptr, collectedPath.c_str()));
+    ASSERT_TRUE(collected->BeginInsertions());
+    insertAll(*collected);
+    // The held loose file may go before the commit: the commit reads what was inserted.
+    std::filesystem::remove(Path("large.bin"));
+    ASSERT_TRUE(collected->CommitInsertions());
+    EXPECT_EQ(ReadAllBytes(collectedPath), ReadAllBytes(oneByOnePath));
+    EXPECT_EQ(collected->GetElementCount(), 4);
+}
+
+// A held source rewritten before the commit cannot give the bytes it had when it was inserted:
+// the commit fails and leaves the container as it was.
+TEST_F(Container, CommitRefusesAHeldSourceThatChanged)
+{
+    Build({{"old", kTen}});
+    const Bytes before = ReadAllBytes(m_path);
+    ASSERT_TRUE(m_container->BeginInsertions());
+    const std::string source = Loose("large.bin", Bytes(100000, 1));
+    ASSERT_TRUE(m_container->InsertFile(nullptr, source.c_str(), "large"));
+    WriteAllBytes(source, Bytes(100001, 2));
+    EXPECT_FALSE(m_container->CommitInsertions());
+    EXPECT_EQ(ReadAllBytes(m_path), before);
+    EXPECT_EQ(m_container->GetElementCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(m_path + ".spool"));
+    EXPECT_FALSE(std::filesystem::exists(m_path + ".tmp"));
+}
+
 TEST_F(Container, ClosingBeforeCommittingDropsTheCollectedInsertions)
 {
     Build({{"old", kTen}});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "CobFixtures.h"
@@ -53,35 +55,46 @@ COBVertex TriangleNormal(const std::vector<COBVertex>& vertices, const COBTriang
     return Unit({uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx});
 }
 
-// The smoothing taken literally: every vertex looks at every triangle. The indexed one must give
-// the same list of normals, in the same order, and the same indices.
+// The smoothing taken literally: every vertex looks at every triangle (the triangles holding each
+// vertex are collected in one pass, in triangle order, which is the same). The indexed one must
+// give the same list of normals, in the same order, and the same indices.
 void ReferenceSmooth(const std::vector<COBVertex>& vertices, std::vector<COBTriangle>& triangles, float crease,
                      std::vector<COBVertex>& normals)
 {
-    const auto findOrAppend = [](std::vector<COBVertex>& list, const COBVertex& n) {
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (Same(list[i], n)) return int32_t(i);
-        }
-        list.push_back(n);
-        return int32_t(list.size() - 1);
-    };
-    std::vector<COBVertex> faces;
-    std::vector<int32_t> faceOf;
-    for (const COBTriangle& t : triangles) faceOf.push_back(findOrAppend(faces, TriangleNormal(vertices, t)));
-    normals.clear();
-    for (int32_t v = 0; v < int32_t(vertices.size()); ++v) {
-        std::vector<std::pair<size_t, int>> corners;
-        for (size_t t = 0; t < triangles.size(); ++t) {
-            for (int c = 0; c < 3; ++c) {
-                if (triangles[t].vertex[c] == v) {
-                    corners.push_back({t, c});
-                    break;
-                }
+    // The first entry equal to `n` (0.0 == -0.0; a NaN equals nothing), found through a map.
+    struct List {
+        std::vector<COBVertex> entries;
+        std::map<std::array<float, 3>, int32_t> index;
+        int32_t FindOrAppend(const COBVertex& n)
+        {
+            const auto zero = [](float v) { return v == 0.0f ? 0.0f : v; };
+            const bool nan = std::isnan(n.x) || std::isnan(n.y) || std::isnan(n.z);
+            const std::array<float, 3> key = {zero(n.x), zero(n.y), zero(n.z)};
+            if (!nan) {
+                const auto found = index.find(key);
+                if (found != index.end()) return found->second;
             }
+            entries.push_back(n);
+            if (!nan) index.emplace(key, int32_t(entries.size() - 1));
+            return int32_t(entries.size() - 1);
         }
+    };
+    List faces;
+    std::vector<int32_t> faceOf;
+    for (const COBTriangle& t : triangles) faceOf.push_back(faces.FindOrAppend(TriangleNormal(vertices, t)));
+    std::vector<std::vector<std::pair<size_t, int>>> cornersOf(vertices.size());
+    for (size_t t = 0; t < triangles.size(); ++t) {
+        for (int c = 0; c < 3; ++c) {
+            const int32_t v = triangles[t].vertex[c];
+            if (cornersOf[size_t(v)].empty() || cornersOf[size_t(v)].back().first != t)
+                cornersOf[size_t(v)].push_back({t, c});
+        }
+    }
+    List result;
+    for (const auto& corners : cornersOf) {
         std::vector<int32_t> smoothed(corners.size(), -1);
         for (size_t i = 0; i < corners.size(); ++i) {
-            const COBVertex& own = faces[size_t(faceOf[corners[i].first])];
+            const COBVertex& own = faces.entries[size_t(faceOf[corners[i].first])];
             COBVertex sum = {0, 0, 0};
             int k = 0;
             std::vector<COBVertex> used;
@@ -95,21 +108,21 @@ void ReferenceSmooth(const std::vector<COBVertex>& vertices, std::vector<COBTria
             };
             for (size_t o = 0; o < corners.size(); ++o) {
                 if (o == i || faceOf[corners[o].first] == faceOf[corners[i].first]) continue;
-                const COBVertex& other = faces[size_t(faceOf[corners[o].first])];
+                const COBVertex& other = faces.entries[size_t(faceOf[corners[o].first])];
                 if (Degrees(own, other) < double(crease)) {
                     add(own);
                     add(other);
                 }
             }
-            if (k > 0)
-                smoothed[i] = findOrAppend(normals, Unit({sum.x / float(k), sum.y / float(k), sum.z / float(k)}));
+            if (k > 0) smoothed[i] = result.FindOrAppend(Unit({sum.x / float(k), sum.y / float(k), sum.z / float(k)}));
         }
         for (size_t i = 0; i < corners.size(); ++i) {
             const int32_t face = faceOf[corners[i].first];
             triangles[corners[i].first].normal[corners[i].second] =
-                smoothed[i] >= 0 ? smoothed[i] : findOrAppend(normals, faces[size_t(face)]);
+                smoothed[i] >= 0 ? smoothed[i] : result.FindOrAppend(faces.entries[size_t(face)]);
         }
     }
+    normals = result.entries;
 }
 
 }  // namespace
@@ -201,6 +214,48 @@ TEST(SmoothNormals, MatchesTheVertexByTriangleSmoothingExactly)
             }
         }
     }
+}
+
+// A model large enough to be smoothed in blocks on several threads: a flat band (normals with
+// zero components) beside a bumpy one whose pattern repeats, so equal normals come back at
+// vertices far apart, in other blocks.
+TEST(SmoothNormals, LargeModelMatchesTheVertexByTriangleSmoothingExactly)
+{
+    CobPolygonObject grid;
+    grid.id = 1;
+    grid.texCoords = {{0, 0}};
+    const int n = 200;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const float z = x < 40 ? 0.0f : float((x * 7 + y * 3) % 5) * 0.3f;
+            grid.vertices.push_back({float(x), float(y), z});
+        }
+    }
+    for (int y = 0; y + 1 < n; ++y) {
+        for (int x = 0; x + 1 < n; ++x) {
+            const int v = y * n + x;
+            grid.faces.push_back(Face({v, v + 1, v + n + 1, v + n}));
+        }
+    }
+    CobWriter writer;
+    writer.AddPolygonObject(grid);
+    const std::vector<unsigned char> bytes = Bytes(writer);
+    LoadedModel result = LoadBytes(bytes);
+    ASSERT_TRUE(result.loaded);
+    std::vector<COBTriangle> expected = result.model->GetTriangles();
+    std::vector<COBVertex> expectedNormals;
+    ReferenceSmooth(result.model->GetVertices(), expected, 42.0f, expectedNormals);
+    result.model->SmoothNormals(42.0f);
+    const QVObject& model = *result.model;
+    ASSERT_EQ(model.GetNormals().size(), expectedNormals.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < expectedNormals.size(); ++i) differing += !Same(model.GetNormals()[i], expectedNormals[i]);
+    EXPECT_EQ(differing, 0u);
+    differing = 0;
+    for (size_t t = 0; t < expected.size(); ++t) {
+        for (int c = 0; c < 3; ++c) differing += model.GetTriangles()[t].normal[c] != expected[t].normal[c];
+    }
+    EXPECT_EQ(differing, 0u);
 }
 
 // A fan is one face, so all its triangles meet at its first corner. Past 1024 distinct normals at
