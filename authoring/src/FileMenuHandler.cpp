@@ -1,9 +1,12 @@
 #include "FileMenuHandler.h"
 
+#include <QCloseEvent>
 #include <QFile>
 
 #include <iterator>
 #include "AtelierDialogs.h"
+#include "AtelierWindow.h"
+#include "EditHistory.h"
 #include "MDIChildWnd.h"
 
 #include "MenuRegistration.h"
@@ -52,11 +55,50 @@ String FileNameOf(const QString& path)
     return QFile::encodeName(path).constData();
 }
 
+void MarkSaved()
+{
+    if (EditHistory* history = EditHistory::Get()) history->MarkSaved();
+}
+
+// Lets the main window close (File > Exit, the window's close button) only once the project may go.
+class CloseGuard : public QObject {
+  public:
+    explicit CloseGuard(FileMenuHandler& handler) : m_handler(handler) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && event->isAccepted() && !m_handler.MayReplaceProject()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    FileMenuHandler& m_handler;
+};
+
 }  // namespace
+
+FileMenuHandler::~FileMenuHandler()
+{
+    Uninitialise();
+}
 
 void FileMenuHandler::Initialise()
 {
     RegisterMenuItems(this, kItems, static_cast<int>(std::size(kItems)));
+    if (QMainWindow* window = GetMainWindow()) {
+        m_closeGuard = std::make_unique<CloseGuard>(*this);
+        window->installEventFilter(m_closeGuard.get());
+    }
+}
+
+void FileMenuHandler::Uninitialise()
+{
+    // A destroyed filter leaves the window's list by itself.
+    m_closeGuard.reset();
 }
 
 Array<String> FileMenuHandler::GetDependencies()
@@ -91,16 +133,32 @@ void FileMenuHandler::OnMenuItem(int itemId)
     }
 }
 
-void FileMenuHandler::NewProject()
+bool FileMenuHandler::MayReplaceProject()
 {
     StopPlayback();
+    const EditHistory* history = EditHistory::Get();
+    if (!history || !history->IsModified()) return true;
+    switch (AskSaveChanges()) {
+        case SaveAnswer::kSave:
+            return SaveProject();
+        case SaveAnswer::kDiscard:
+            return true;
+        case SaveAnswer::kCancel:
+            break;
+    }
+    return false;
+}
+
+void FileMenuHandler::NewProject()
+{
+    if (!MayReplaceProject()) return;
     if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) project->NewProject();
     RewindPlayer();
 }
 
 void FileMenuHandler::OpenProject()
 {
-    StopPlayback();
+    if (!MayReplaceProject()) return;
     const QString path = AskOpenFileName(kProjectFilter, kProjectExtension);
     if (path.isEmpty()) return;
     if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) {
@@ -123,6 +181,7 @@ bool FileMenuHandler::SaveProject()
         const WaitCursor wait;
         saved = project->SaveProject(Pointer<QVFile>(), path);
     }
+    if (saved) MarkSaved();
     UpdateAllMDIChildWindows();
     return saved;
 }
@@ -137,6 +196,7 @@ bool FileMenuHandler::SaveProjectAs()
         const WaitCursor wait;
         saved = project->SaveProject(Pointer<QVFile>(), FileNameOf(path));
     }
+    if (saved) MarkSaved();
     UpdateAllMDIChildWindows();
     return saved;
 }

@@ -1,7 +1,12 @@
 // FileMenuHandler: New, Open, Save and Save As of the shared "Project", and Generate EXE, which
 // saves the project and makes a standalone viewer program of it. Every command stops playback
-// first; New and Open leave the player on frame 1.
+// first; New and Open leave the player on frame 1. New, Open, Exit and closing the main window ask
+// before a modified project is replaced.
 #pragma once
+
+#include <memory>
+
+#include <QObject>
 
 #include "MenuManager.h"
 #include "PluginInterfaces.h"
@@ -13,10 +18,16 @@ class TARN_EXPORT FileMenuHandler : public virtual StaticInstancePlugin, public 
     static constexpr const char* kProjectFilter = "Solvane Projects (*.slv)|*.slv|All Files (*.*)|*.*||";
     static constexpr const char* kProjectExtension = "slv";
 
+    ~FileMenuHandler() override;
+    // Also starts watching the main window's close, which asks before a modified project is lost.
     void Initialise() override;
-    void Uninitialise() override {}
+    void Uninitialise() override;
     Array<String> GetDependencies() override;
     void OnMenuItem(int itemId) override;
+
+    // True when the project may be replaced: it is not modified, or the author saved it or chose
+    // to discard it. False when the author cancelled or the save failed (the project is unchanged).
+    bool MayReplaceProject();
 
   private:
     void NewProject();
@@ -25,4 +36,6 @@ class TARN_EXPORT FileMenuHandler : public virtual StaticInstancePlugin, public 
     bool SaveProject();
     bool SaveProjectAs();
     void GenerateExe();
+
+    std::unique_ptr<QObject> m_closeGuard;
 };
