@@ -92,7 +92,7 @@ SaveQuestion& SaveQuestionInUse()
 
 SaveAnswer AskInMessageBox(const QString& question)
 {
-    QMessageBox box(QMessageBox::Warning, kMainWindowTitle, question,
+    QMessageBox box(QMessageBox::Warning, "Save Changes", question,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, GetMainWindow());
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);

@@ -48,7 +48,12 @@ bool EditHistory::LoadFromProject(Pointer<QVFile>)
     Clear();
     // The project learns its new path only once every part has loaded.
     if (QMainWindow* window = GetMainWindow())
-        QMetaObject::invokeMethod(window, [] { if (g_history) g_history->ShowModifiedState(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            window,
+            [] {
+                if (g_history) g_history->ShowModifiedState();
+            },
+            Qt::QueuedConnection);
     return true;
 }
 

@@ -19,8 +19,8 @@ constexpr uint8_t kCtrlKey = kAccelVirtualKey | kAccelNoInvert | kAccelControl;
 const MenuItemSpec kItems[] = {
     // Between File and View, as in every editor.
     {-1, "&View", "&Edit", true, false, "", 0, 0},
-    {EditMenuHandler::kUndo, kEditMenu, "&Undo\tCtrl+Z", false, false, "Undo the last action\nUndo (Ctrl+Z)",
-     kCtrlKey, 'Z'},
+    {EditMenuHandler::kUndo, kEditMenu, "&Undo\tCtrl+Z", false, false, "Undo the last action\nUndo (Ctrl+Z)", kCtrlKey,
+     'Z'},
     {EditMenuHandler::kRedo, kEditMenu, "&Redo\tCtrl+Y", false, false,
      "Redo the previously undone action\nRedo (Ctrl+Y)", kCtrlKey, 'Y'},
 };

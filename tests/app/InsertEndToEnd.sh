@@ -31,7 +31,7 @@ focus() {
     done
     return 1
 }
-main_title="^Solvane 3D Multimedia Authoring Tool"
+main_title="Solvane 3D Multimedia Authoring Tool\*?$"
 
 # Types a path into the file dialog titled $1 and accepts it.
 answer_dialog() {
@@ -99,6 +99,9 @@ for _ in $(seq 1 10); do
     xdotool key alt+f
     sleep 1
     xdotool key x
+    # A modified project asks first: its changes are not kept.
+    sleep 0.5
+    xdotool key alt+d
     for _ in $(seq 1 10); do
         kill -0 "$pid" 2>/dev/null || break 2
         sleep 0.3
