@@ -14,6 +14,7 @@ class FrameMenuItemState : public virtual MenuItemState {
     void SetRadio(bool checked) override;
     void Enable(bool enabled) override;
     void SetText(const String& text) override;
+    void Show(bool shown) override;
     void* FindInterface(const char* name) const override;
 
   private:

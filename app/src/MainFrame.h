@@ -66,6 +66,8 @@ class CMainFrame : public QMainWindow {
     void SetMessageText(const QString& text);
     void OnPlatformCommand(int commandId);
     void OnMenuClosed();
+    // The Window menu ends with one item per document window, the active one ticked.
+    void ListChildWindows(QMenu* menu);
     void TileSubWindows(bool horizontally);
     void ArrangeIcons();
 

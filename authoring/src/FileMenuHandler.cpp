@@ -12,6 +12,7 @@
 #include "MenuRegistration.h"
 #include "Player.h"
 #include "Project.h"
+#include "RecentProjects.h"
 #include "SharedObjects.h"
 #include "TestRun.h"
 #include "ViewerGeneration.h"
@@ -22,6 +23,8 @@ TARN_REGISTER_SINGLE_INSTANCE_CLASS(FileMenuHandler, MenuHandler, FileMenuHandle
 namespace {
 
 constexpr const char* kFileMenu = "&File\nE&xit\tAlt+F4";
+constexpr const char* kRecentMenu = "&File\nRecent &Projects\n*";
+constexpr const char* kRecentPrompt = "Open this project\nOpen Recent Project";
 
 const MenuItemSpec kItems[] = {
     {FileMenuHandler::kNew, kFileMenu, "&New\tCtrl+N", false, false, "Create a new Solvane project\nNew (Ctrl+N)",
@@ -37,7 +40,18 @@ const MenuItemSpec kItems[] = {
     {FileMenuHandler::kGenerateExe, kFileMenu, "Generate EXE", false, false,
      "Generates an executable file for this project\nGenerate EXE", 0, 0},
     {-1, kFileMenu, "", false, true, "", 0, 0},
+    {-1, kFileMenu, "Recent &Projects", true, false, "", 0, 0},
+    {FileMenuHandler::kRecentProject + 0, kRecentMenu, "&1", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 1, kRecentMenu, "&2", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 2, kRecentMenu, "&3", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 3, kRecentMenu, "&4", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 4, kRecentMenu, "&5", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 5, kRecentMenu, "&6", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 6, kRecentMenu, "&7", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 7, kRecentMenu, "&8", false, false, kRecentPrompt, 0, 0},
+    {-1, kFileMenu, "", false, true, "", 0, 0},
 };
+static_assert(kMaxRecentProjects == 8, "one item for each recent project");
 
 // What is saved, replaced or generated from is the project as authored, never a test run's.
 void StopPlayback()
@@ -110,8 +124,29 @@ Array<String> FileMenuHandler::GetDependencies()
     return names;
 }
 
+void FileMenuHandler::UpdateMenuItem(int itemId, Pointer<MenuItemState> state)
+{
+    const int index = itemId - kRecentProject;
+    if (!state || index < 0 || index >= kMaxRecentProjects) return;
+    const QStringList recent = RecentProjects();
+    if (index < recent.size()) {
+        state->Show(true);
+        state->Enable(true);
+        state->SetText(RecentProjectCaption(index, recent[index]).toUtf8().constData());
+    } else {
+        // The first item says that there is nothing yet rather than leaving an empty menu.
+        state->Show(index == 0);
+        state->Enable(false);
+        if (index == 0) state->SetText("(none)");
+    }
+}
+
 void FileMenuHandler::OnMenuItem(int itemId)
 {
+    if (itemId >= kRecentProject && itemId < kRecentProject + kMaxRecentProjects) {
+        OpenRecentProject(itemId - kRecentProject);
+        return;
+    }
     switch (itemId) {
         case kNew:
             NewProject();
@@ -161,12 +196,27 @@ void FileMenuHandler::OpenProject()
     if (!MayReplaceProject()) return;
     const QString path = AskOpenFileName(kProjectFilter, kProjectExtension);
     if (path.isEmpty()) return;
+    OpenProjectFile(path);
+}
+
+void FileMenuHandler::OpenRecentProject(int index)
+{
+    const QStringList recent = RecentProjects();
+    if (index >= recent.size() || !MayReplaceProject()) return;
+    // A project that cannot be opened any more leaves the list.
+    if (!OpenProjectFile(recent[index])) RemoveRecentProject(recent[index]);
+}
+
+bool FileMenuHandler::OpenProjectFile(const QString& path)
+{
+    bool opened = false;
     if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) {
-        // The project reports its own failures.
         const WaitCursor wait;
-        project->OpenProject(Pointer<QVFile>(), FileNameOf(path));
+        opened = project->OpenProject(Pointer<QVFile>(), FileNameOf(path));
     }
+    if (opened) AddRecentProject(path);
     RewindPlayer();
+    return opened;
 }
 
 bool FileMenuHandler::SaveProject()
@@ -181,7 +231,10 @@ bool FileMenuHandler::SaveProject()
         const WaitCursor wait;
         saved = project->SaveProject(Pointer<QVFile>(), path);
     }
-    if (saved) MarkSaved();
+    if (saved) {
+        MarkSaved();
+        AddRecentProject(QFile::decodeName(path.c_str()));
+    }
     UpdateAllMDIChildWindows();
     return saved;
 }
@@ -196,7 +249,10 @@ bool FileMenuHandler::SaveProjectAs()
         const WaitCursor wait;
         saved = project->SaveProject(Pointer<QVFile>(), FileNameOf(path));
     }
-    if (saved) MarkSaved();
+    if (saved) {
+        MarkSaved();
+        AddRecentProject(path);
+    }
     UpdateAllMDIChildWindows();
     return saved;
 }

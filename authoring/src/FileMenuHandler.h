@@ -14,7 +14,8 @@
 class TARN_EXPORT FileMenuHandler : public virtual StaticInstancePlugin, public virtual MenuHandler {
     TARN_SINGLE_INSTANCE_CLASS(FileMenuHandler)
   public:
-    enum Item { kNew = 1, kOpen = 2, kSave = 3, kSaveAs = 4, kGenerateExe = 5 };
+    // The recent projects are kRecentProject + 0 to kRecentProject + 7, newest first.
+    enum Item { kNew = 1, kOpen = 2, kSave = 3, kSaveAs = 4, kGenerateExe = 5, kRecentProject = 6 };
     static constexpr const char* kProjectFilter = "Solvane Projects (*.slv)|*.slv|All Files (*.*)|*.*||";
     static constexpr const char* kProjectExtension = "slv";
 
@@ -23,6 +24,8 @@ class TARN_EXPORT FileMenuHandler : public virtual StaticInstancePlugin, public 
     void Initialise() override;
     void Uninitialise() override;
     Array<String> GetDependencies() override;
+    // The recent projects show their paths; those not there are hidden.
+    void UpdateMenuItem(int itemId, Pointer<MenuItemState> state) override;
     void OnMenuItem(int itemId) override;
 
     // True when the project may be replaced: it is not modified, or the author saved it or chose
@@ -32,6 +35,9 @@ class TARN_EXPORT FileMenuHandler : public virtual StaticInstancePlugin, public 
   private:
     void NewProject();
     void OpenProject();
+    void OpenRecentProject(int index);
+    // Opens `path` and leaves the player on frame 1; the project reports its own failures.
+    bool OpenProjectFile(const QString& path);
     // Whether the project was saved; false also when the user cancelled.
     bool SaveProject();
     bool SaveProjectAs();

@@ -7,6 +7,8 @@
 set -u
 app="$1"
 scratch=$(mktemp -d)
+# The program keeps its settings (recent projects, the last folder) here, not in the user's.
+export XDG_CONFIG_HOME="$scratch/config"
 pid=
 fail() {
     echo "FAIL: $*" >&2

@@ -13,6 +13,8 @@ compare=/usr/bin/compare
 [ -x "$convert" ] || convert=convert
 [ -x "$compare" ] || compare=compare
 work=$(mktemp -d)
+# The program keeps its settings (recent projects, the last folder) here, not in the user's.
+export XDG_CONFIG_HOME="$work/config"
 pid=""
 fail() {
     echo "FAIL: $*" >&2

@@ -8,6 +8,8 @@ set -u
 app="$1"
 model="$2"
 work=$(mktemp -d)
+# The program keeps its settings (recent projects, the last folder) here, not in the user's.
+export XDG_CONFIG_HOME="$work/config"
 trap 'rm -rf "$work"' EXIT
 fail() {
     echo "FAIL: $*" >&2

@@ -6,6 +6,8 @@
 set -u
 app="$1"
 scratch="$2"
+# The program keeps its settings (recent projects, the last folder) here, not in the user's.
+export XDG_CONFIG_HOME="$scratch/config"
 # Debian's ImageMagick, not whatever else answers to the name.
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=$(command -v magick || command -v convert)

@@ -1,6 +1,7 @@
 // The edit history with the real core and authoring plug-ins: every edit, made through the real
 // handlers, is one step that Undo takes back and Redo does again to the byte, as the saved project
-// shows; the bound, the modified state in the title, and the question before work is lost.
+// shows; the bound, the modified state in the title, the question before work is lost, and the
+// File menu's recent projects.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,10 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,16 +23,20 @@
 #include <string>
 #include <vector>
 
+#include "AcceleratorManager.h"
 #include "AtelierDialogs.h"
 #include "AuthoringFakes.h"
 #include "EditHistory.h"
 #include "EditMenuHandler.h"
 #include "FileMenuHandler.h"
 #include "InsertMenuHandler.h"
+#include "Light.h"
 #include "PluginEnvironment.h"
 #include "Project.h"
 #include "PropertyEditorDialog.h"
+#include "RecentProjects.h"
 #include "ScriptEditorDialog.h"
+#include "TarnException.h"
 #include "TimeLine.h"
 #include "TimeLineFrame.h"
 #include "ViewMenuHandler.h"
@@ -69,6 +76,21 @@ struct AuthoringPlugins {
 };
 
 AuthoringPlugins* g_plugins = nullptr;
+
+// A light whose record cannot be read back while `s_broken` is set, as an instance whose member
+// file has gone since its state was taken.
+class FragileLight : public Light {
+    TARN_CLASS(FragileLight)
+  public:
+    void LoadFromFile(Pointer<QVFile> file) override
+    {
+        if (s_broken) throw new Exception("the light's record cannot be read");
+        Light::LoadFromFile(file);
+    }
+    static inline bool s_broken = false;
+};
+TARN_REGISTER_CLASS(FragileLight, BasePlugin, Instance, HasProperties, Persistent, AllowsKeyFrames, KeyFramedInstance,
+                    Light, FragileLight)
 
 template <class T>
 Pointer<T> Handler(const char* className)
@@ -194,6 +216,7 @@ class ItemState : public virtual MenuItemState {
     void SetRadio(bool) override {}
     void Enable(bool enabled) override { m_enabled = enabled; }
     void SetText(const String& text) override { m_text = text.c_str(); }
+    void Show(bool shown) override { m_shown = shown; }
     void* FindInterface(const char* name) const override
     {
         return std::string(name) == MenuItemState::kInterfaceName
@@ -202,8 +225,17 @@ class ItemState : public virtual MenuItemState {
     }
 
     bool m_enabled = true;
+    bool m_shown = true;
     std::string m_text;
 };
+
+std::string RecentItem(MenuHandler& handler, int index)
+{
+    Pointer<ItemState> state = new ItemState;
+    handler.UpdateMenuItem(FileMenuHandler::kRecentProject + index, Pointer<MenuItemState>(state.Get()));
+    if (!state->m_shown) return "hidden";
+    return state->m_text + (state->m_enabled ? "" : " (greyed)");
+}
 
 std::pair<bool, std::string> ItemShown(MenuHandler& handler, int itemId)
 {
@@ -303,6 +335,33 @@ TEST_F(EditHistoryTest, EveryEditIsOneStepThatUndoAndRedoTakeBackAndDoAgainToThe
     }
 }
 
+TEST_F(EditHistoryTest, TheEditMenuSitsAfterFileWithUndoOnCtrlZAndRedoOnCtrlYAndCtrlShiftZ)
+{
+    DocumentWindow* window = g_plugins->m_window;
+    EXPECT_EQ(Captions(window->menuBar()).substr(0, 18), "&File|&Edit|&View|");
+    QMenu* edit = PopUp(window->menuBar(), "&Edit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(Captions(edit), "&Undo\tCtrl+Z|&Redo\tCtrl+Y");
+    const int undo = edit->actions()[0]->data().toInt();
+    const int redo = edit->actions()[1]->data().toInt();
+    const Pointer<AcceleratorManager> keys = GetSharedInterface<AcceleratorManager>(kAcceleratorManagerName);
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        int key;
+        int command;
+    } cases[] = {
+        {Qt::ControlModifier, Qt::Key_Z, undo},
+        {Qt::ControlModifier, Qt::Key_Y, redo},
+        {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, redo},
+    };
+    for (const auto& c : cases) {
+        window->m_commands.clear();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_TRUE(keys->TranslateAccelerators(&press));
+        EXPECT_EQ(window->m_commands, std::vector<int>{c.command});
+    }
+}
+
 TEST_F(EditHistoryTest, ADragOfManyMovesIsOneStepAndANewEditDropsTheStepsUndone)
 {
     ASSERT_TRUE(m_insert->AddLight());
@@ -319,6 +378,29 @@ TEST_F(EditHistoryTest, ADragOfManyMovesIsOneStepAndANewEditDropsTheStepsUndone)
     EXPECT_EQ(History().GetStepCount(), 2);
     EXPECT_FALSE(History().CanRedo());
     EXPECT_EQ(History().GetUndoName(), "Insert Frame Script");
+}
+
+TEST_F(EditHistoryTest, AStateThatCannotBePutBackIsReportedAndClearsTheHistory)
+{
+    Pointer<Instance> fragile = static_cast<Instance*>(RTTIClass::FindClass("FragileLight")->CreateObject("Instance"));
+    fragile->InitialiseProperties();
+    GetTimeLine()->AddInstance(fragile, 1, 1, 10);
+    History().Clear();
+    ASSERT_TRUE(m_insert->AddLight());
+    ASSERT_TRUE(m_insert->AddLight());
+
+    FragileLight::s_broken = true;
+    const bool undone = History().Undo();
+    FragileLight::s_broken = false;
+    EXPECT_FALSE(undone);
+    EXPECT_EQ(History().GetStepCount(), 0);
+    EXPECT_FALSE(History().CanUndo());
+    EXPECT_FALSE(History().CanRedo());
+    // Whatever is there now differs from what was saved: the author is asked before it goes.
+    EXPECT_TRUE(History().IsModified());
+    m_answer = SaveAnswer::kCancel;
+    m_file->OnMenuItem(FileMenuHandler::kNew);
+    EXPECT_EQ(m_questions.size(), 1u);
 }
 
 TEST_F(EditHistoryTest, KeepsAtMostTheBoundDroppingTheOldestAndNewAndOpenClearIt)
@@ -443,6 +525,43 @@ TEST_F(EditHistoryTest, ASaveThatFailsKeepsTheProgramRunningAndTheProjectAsItWas
     EXPECT_EQ(InstanceCount(), 2);
     EXPECT_TRUE(History().IsModified());
     EXPECT_EQ(ReadFile(path), onDisk);
+}
+
+TEST_F(EditHistoryTest, RecentProjectsListTheLastEightOpenedOrSavedNewestFirst)
+{
+    QSettings(kSettingsOrganisation, kSettingsApplication).remove("RecentProjects");
+    EXPECT_EQ(RecentItem(*m_file, 0), "(none) (greyed)");
+    EXPECT_EQ(RecentItem(*m_file, 1), "hidden");
+
+    ASSERT_TRUE(m_insert->AddLight());
+    for (int i = 1; i <= 10; ++i) {
+        AnswerFileDialog(Path(("p" + std::to_string(i) + ".slv").c_str()));
+        m_file->OnMenuItem(FileMenuHandler::kSaveAs);
+    }
+    QStringList expected;
+    for (int i = 10; i >= 3; --i) expected << Path(("p" + std::to_string(i) + ".slv").c_str());
+    EXPECT_EQ(RecentProjects(), expected);
+    EXPECT_EQ(RecentItem(*m_file, 0), RecentProjectCaption(0, Path("p10.slv")).toStdString());
+    EXPECT_EQ(RecentItem(*m_file, 7), RecentProjectCaption(7, Path("p3.slv")).toStdString());
+    EXPECT_EQ(RecentProjectCaption(1, QDir::homePath() + "/a&b.slv").toStdString(), "&2 ~/a&&b.slv");
+
+    // Opening one puts it first; one whose file is gone leaves the list.
+    m_file->OnMenuItem(FileMenuHandler::kRecentProject + 7);
+    EXPECT_EQ(ProjectDisplayName(), "p3.slv");
+    EXPECT_EQ(RecentProjects().first(), Path("p3.slv"));
+    ASSERT_TRUE(QFile::remove(Path("p9.slv")));
+    m_file->OnMenuItem(FileMenuHandler::kRecentProject + 2);
+    EXPECT_FALSE(RecentProjects().contains(Path("p9.slv")));
+    EXPECT_EQ(RecentProjects().size(), 7);
+    EXPECT_EQ(ProjectDisplayName(), "p3.slv");
+
+    // A modified project is asked about first; Cancel opens nothing.
+    ASSERT_TRUE(m_insert->AddLight());
+    m_answer = SaveAnswer::kCancel;
+    m_file->OnMenuItem(FileMenuHandler::kRecentProject + 1);
+    EXPECT_EQ(m_questions, std::vector<std::string>{"Save changes to p3.slv?"});
+    EXPECT_EQ(ProjectDisplayName(), "p3.slv");
+    EXPECT_EQ(InstanceCount(), 2);
 }
 
 }  // namespace
