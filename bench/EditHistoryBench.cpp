@@ -11,8 +11,8 @@
 
 #include "EditHistory.h"
 #include "PluginManager.h"
-#include "ProjectEdits.h"
 #include "Project.h"
+#include "ProjectEdits.h"
 #include "SharedObjects.h"
 #include "Tarn.h"
 #include "TimeLine.h"

@@ -64,6 +64,8 @@ start() {
 # project is not modified); a busy machine may open the menu late: ask again.
 quit() {
     for _ in $(seq 1 10); do
+        # A closed message box leaves the keyboard to nobody, without a window manager.
+        focus_main
         xdotool key alt+f
         sleep 1
         xdotool key x
@@ -151,6 +153,7 @@ screen redone
 [ "$(cell 10 4)" != "$bar" ] || fail "Ctrl+Y left the bar in track 4"
 
 # File > New asks; Escape is Cancel, and the project stays as it is.
+focus_main
 xdotool key alt+f
 sleep 1
 xdotool key n
