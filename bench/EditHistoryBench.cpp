@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ namespace {
 QApplication* MakeApplication()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The demo's sounds need the sound module, not a sound card.
+    if (qEnvironmentVariableIsEmpty("ALSOFT_DRIVERS")) qputenv("ALSOFT_DRIVERS", "null");
     static int argc = 1;
     static char name[] = "EditHistoryBench";
     static char* argv[] = {name, nullptr};
@@ -33,7 +36,9 @@ struct Setup {
     {
         Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
         Tarn::LoadLibrary(SOLVANE_APP_DIR "/libQVObject.so");
-        for (const char* module : {"/Plugins/SolvaneCore.so", "/Plugins/Atelier.so"})
+        // In the program's order: the core before the modules that link it.
+        for (const char* module :
+             {"/Plugins/SolvaneCore.so", "/Plugins/Atelier.so", "/Plugins/Chime.so", "/Plugins/Inkwell.so"})
             GetPluginManager().LoadPluginFile((std::string(SOLVANE_APP_DIR) + module).c_str(),
                                               kAuthoringPluginList | kProjectorPluginList);
         GetPluginManager().InitialiseStaticPlugins();
@@ -49,7 +54,7 @@ struct Setup {
     {
         const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
         if (count == 0) {
-            project->OpenProject(Pointer<QVFile>(), SOLVANE_APP_DIR "/demo.slv");
+            if (!project->OpenProject(Pointer<QVFile>(), SOLVANE_APP_DIR "/demo.slv")) std::abort();
             return;
         }
         project->NewProject();
@@ -114,4 +119,13 @@ BENCHMARK(UndoAndRedo)->Arg(0)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The plug-ins go before the libraries' own statics.
+    g_setup.reset();
+    return 0;
+}
