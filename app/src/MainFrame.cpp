@@ -401,4 +401,8 @@ void CMainFrame::timerEvent(QTimerEvent* event)
         timer->Stop();
         ReportException(e);
     }
+    // The frame changes of the tick only invalidated the windows: each one is painted now, once,
+    // and the screen updated once for all of them, so no tick passes unseen however busy the
+    // program is.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }

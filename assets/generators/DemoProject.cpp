@@ -3,8 +3,9 @@
 // chime sound made here join the cast, and the time line gets their instances with key-framed
 // motion, a light whose colour changes, a mouse-down script that makes the cube grow, the sound
 // following the swinging cube, a title whose transparency frame scripts change, and a frame
-// script that loops playback.
-//   MakeDemoProject APP_FOLDER       writes APP_FOLDER/demo.slv
+// script that loops playback. A second copy adds a frame script to every frame, for measuring what
+// scripts cost while playing.
+//   MakeDemoProject APP_FOLDER       writes APP_FOLDER/demo.slv and APP_FOLDER/demo-frame-scripts.slv
 #include <unistd.h>
 
 #include <array>
@@ -128,6 +129,13 @@ void Key(Instance* instance, int frame, const char* name, const char* value)
     InterfaceOf<AllowsKeyFrames>(instance)->AddKeyFrame(frame)->SetPropertyValue(name, value);
 }
 
+bool Save(const std::string& output)
+{
+    if (GetSharedInterface<Project>(kProjectName)->SaveProject(nullptr, output.c_str())) return true;
+    std::fprintf(stderr, "MakeDemoProject: cannot save %s\n", output.c_str());
+    return false;
+}
+
 bool BuildDemo(const std::string& scratch, const std::string& output)
 {
     if (!AddModel(scratch + "/Cube.cob", Cube()) || !AddModel(scratch + "/Pyramid.cob", Pyramid())) {
@@ -196,11 +204,20 @@ bool BuildDemo(const std::string& scratch, const std::string& output)
     loop->SetPropertyValue("ExitFrame", "Title.Alpha = 1\ngoto 1");
     GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(loop, 5, kLastFrame, kLastFrame);
 
-    if (!GetSharedInterface<Project>(kProjectName)->SaveProject(nullptr, output.c_str())) {
-        std::fprintf(stderr, "MakeDemoProject: cannot save %s\n", output.c_str());
-        return false;
+    return Save(output);
+}
+
+// The demo with a frame script on every frame of a track of its own: each reads and writes a
+// property of the title (leaving its value as it was) through an expression.
+bool BuildFrameScriptsCopy(const std::string& output)
+{
+    for (int frame = 1; frame <= kLastFrame; ++frame) {
+        Pointer<Instance> script = Create<Instance>("FrameScript");
+        script->InitialiseProperties();
+        script->SetPropertyValue("ExitFrame", "Title.TranslateZ = Title.TranslateZ + 0");
+        GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(script, 6, frame, frame);
     }
-    return true;
+    return Save(output);
 }
 
 }  // namespace
@@ -224,7 +241,8 @@ int main(int argc, char** argv)
         LoadPluginFolder("Plugins/", kProjectorPluginList);
         if (GetSharedInterface<Project>(kProjectName)) {
             try {
-                built = BuildDemo(scratch.string(), (app / "demo.slv").string());
+                built = BuildDemo(scratch.string(), (app / "demo.slv").string()) &&
+                        BuildFrameScriptsCopy((app / "demo-frame-scripts.slv").string());
             } catch (Exception* e) {
                 ExceptionGuard guard(e);
                 std::fprintf(stderr, "MakeDemoProject: %s (are all plug-ins built?)\n", e->GetDescription().c_str());

@@ -1,5 +1,6 @@
 #include "ImportFilter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -62,5 +63,14 @@ bool MatchesImportPattern(const String& pattern, const String& fileName)
     }
     const char* dot = std::strrchr(name, '.');
     if (!dot) return false;
-    return pattern.EqualsNoCase(String("*") + String(dot));
+    const String wanted = String("*") + String(dot);
+    // An entry may list several patterns between ";" ("*.glb;*.gltf").
+    const std::string patterns = pattern.c_str();
+    size_t start = 0;
+    while (start <= patterns.size()) {
+        const size_t end = std::min(patterns.find(';', start), patterns.size());
+        if (wanted.EqualsNoCase(String(patterns.substr(start, end - start).c_str()))) return true;
+        start = end + 1;
+    }
+    return false;
 }

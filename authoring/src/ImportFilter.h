@@ -21,7 +21,7 @@ TARN_EXPORT String BuildImportFilter(const Array<Pointer<CastMember>>& members);
 // The patterns of every usable entry of `members`, "; " between them ("*.cob; *.wav").
 TARN_EXPORT String SupportedPatterns(const Array<Pointer<CastMember>>& members);
 
-// Whether a file of this name is of the type "*.ext": its text after the last dot, compared
-// ignoring ASCII case, since the open dialog lists SCENE.COB under "*.cob" too. A name without a
-// dot matches no pattern.
+// Whether a file of this name is of the type "*.ext", or of one of the types "*.a;*.b": its text
+// after the last dot, compared ignoring ASCII case, since the open dialog lists SCENE.COB under
+// "*.cob" too. A name without a dot matches no pattern.
 TARN_EXPORT bool MatchesImportPattern(const String& pattern, const String& fileName);

@@ -14,6 +14,7 @@
 #include "ImportFilter.h"
 #include "MDIChildWnd.h"
 #include "MenuRegistration.h"
+#include "ModelImportCM.h"
 #include "MultiFileElement.h"
 #include "Player.h"
 #include "PluginManager.h"
@@ -174,7 +175,11 @@ bool InsertMenuHandler::ImportCastMember(const QString& path)
                 ShowImportProblem(QMessageBox::Critical, "Unable to load cast member!\n");
                 continue;
             }
-            castList->AddCastMember(member);
+            // A model of another format was converted on loading: the cast list receives the 3D
+            // member of the converted file.
+            Pointer<CastMember> added = member;
+            if (const ModelImportCM* import = InterfaceOf<ModelImportCM>(member)) added = import->GetImportedMember();
+            castList->AddCastMember(added);
             if (const Pointer<VirtualDC> window = GetSharedInterface<VirtualDC>(kCastListWindowName))
                 window->RedrawVirtualDC();
             NotifyProjectEdited("Insert Cast Member");

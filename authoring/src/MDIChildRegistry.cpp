@@ -1,6 +1,5 @@
 // The registry of open document windows. It owns nothing: a frame is in it from its constructor to
 // its destructor.
-#include <QApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,22 +23,18 @@ bool IsRegistered(MDIChildWnd* frame)
     return std::find(frames.begin(), frames.end(), frame) != frames.end();
 }
 
-// Paints what is invalid in the window's top level now rather than at the next turn of the loop.
-void PaintInvalidPartsNow(QWidget* window)
-{
-    if (window) QCoreApplication::sendPostedEvents(window->window(), QEvent::UpdateRequest);
-}
-
+// Invalidates the frame's picture. Nothing is painted here: Qt paints every invalid window once on
+// its next paint pass, and flushes the main window once for all of them, however many changes came
+// before it (a player tick that jumps changes the frame twice, and every view shares one flush).
 void Refresh(MDIChildWnd* frame)
 {
     QWidget* window = frame->GetFrameWindow();
     if (VirtualDC* picture = InterfaceOf<VirtualDC>(frame)) {
         picture->RedrawVirtualDC();
-        PaintInvalidPartsNow(window);
     } else if (OGLFrame* glFrame = InterfaceOf<OGLFrame>(frame); glFrame && glFrame->GetView()) {
-        glFrame->GetView()->repaint();
+        glFrame->GetView()->update();
     } else if (window) {
-        window->repaint();
+        window->update();
     }
 }
 
@@ -58,7 +53,7 @@ void UnregisterMDIChildWindow(MDIChildWnd* frame)
 
 void UpdateAllMDIChildWindows()
 {
-    // A repaint may run code that closes windows: work from a copy and skip frames gone meanwhile.
+    // A redraw may run code that closes windows: work from a copy and skip frames gone meanwhile.
     const std::vector<MDIChildWnd*> frames = Registry();
     for (MDIChildWnd* frame : frames) {
         if (!IsRegistered(frame)) continue;

@@ -29,6 +29,7 @@ extern "C" {
 TARN_EXPORT void RegisterMDIChildWindow(MDIChildWnd* frame);
 // Removes every entry of the frame, keeping the order of the others; its destructor calls this.
 TARN_EXPORT void UnregisterMDIChildWindow(MDIChildWnd* frame);
-// Repaints every registered frame at once, in registration order.
+// Has every registered frame redrawn, in registration order: pictures kept off screen are redrawn
+// at once, and each window is painted once on the next paint pass however often this was called.
 TARN_EXPORT void UpdateAllMDIChildWindows();
 }

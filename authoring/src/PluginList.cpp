@@ -19,4 +19,5 @@ SOLVANE_AUTHORING_PLUGIN_LIST(
     "InsertMenuHandler\n"
     "ViewMenuHandler\n"
     "MenuManagerStdImpl\n"
-    "AcceleratorManagerStdImpl\n")
+    "AcceleratorManagerStdImpl\n"
+    "ModelImportCM\n")

@@ -51,7 +51,7 @@ std::string DescribeStatus(int status)
 }  // namespace
 
 ToolResult RunTool(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                   const std::function<void()>& idle)
+                   const std::function<void()>& idle, const std::function<bool()>& cancelled)
 {
     ToolResult result;
     if (arguments.empty()) {
@@ -79,6 +79,14 @@ ToolResult RunTool(const std::vector<std::string>& arguments, const std::string&
         return result;
     }
 
+    bool stopped = false;
+    const auto stopWhenCancelled = [&] {
+        if (!stopped && cancelled && cancelled()) {
+            stopped = true;
+            kill(child, SIGTERM);
+        }
+    };
+
     // Standard error is read while the tool runs, so that a talkative tool never blocks on a full pipe.
     char buffer[4096];
     for (bool open = true; open;) {
@@ -93,6 +101,7 @@ ToolResult RunTool(const std::vector<std::string>& arguments, const std::string&
             }
         }
         if (idle) idle();
+        stopWhenCancelled();
     }
     close(errorPipe[0]);
 
@@ -105,9 +114,14 @@ ToolResult RunTool(const std::vector<std::string>& arguments, const std::string&
             return result;
         }
         if (idle) idle();
+        stopWhenCancelled();
         usleep(20000);
     }
-    result.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!result.succeeded) result.failure = DescribeStatus(status);
+    result.succeeded = !stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (stopped) {
+        result.failure = "stopped on request";
+    } else if (!result.succeeded) {
+        result.failure = DescribeStatus(status);
+    }
     return result;
 }

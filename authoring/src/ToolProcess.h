@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "TarnExport.h"
+
 struct ToolResult {
     bool succeeded = false;  // started, and ended normally with exit status 0
     std::string failure;     // why it did not succeed: the exit status or signal, or why it could not start
@@ -14,6 +16,7 @@ struct ToolResult {
 };
 
 // Runs `arguments[0]` (a path) with `arguments` in the folder `workingFolder`, its standard input
-// and output on /dev/null, calling `idle` about every 50 ms until it has ended.
-ToolResult RunTool(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                   const std::function<void()>& idle);
+// and output on /dev/null, calling `idle` about every 50 ms until it has ended. Once `cancelled`
+// (when given) answers true, the tool is ended with SIGTERM and the run does not succeed.
+TARN_EXPORT ToolResult RunTool(const std::vector<std::string>& arguments, const std::string& workingFolder,
+                               const std::function<void()>& idle, const std::function<bool()>& cancelled = {});

@@ -1,7 +1,5 @@
 #include "ViewerGeneration.h"
 
-#include <dlfcn.h>
-
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -13,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "AppPath.h"
+#include "AppFolder.h"
 #include "AtelierDialogs.h"
 #include "AtelierWindow.h"
 #include "DiskFile.h"
@@ -38,18 +36,6 @@ constexpr const char* kRunTimeFiles[] = {
     "libTarnFramework.so", "libTarnFiles.so", "libQVObject.so",         "libSolvaneArchitecture.so",
     "libHostwin.so",       "platform.cfg",    "libHostwinOffscreen.so", "platform-offscreen.cfg",
 };
-
-// The app folder, ending in "/": the one whose Plugins folder this module was loaded from, so the
-// tools, the viewer and the plug-ins are those of the running authoring environment.
-std::string AppFolder()
-{
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&GenerateViewer), &info) || !info.dli_fname) return GetAppPath("").c_str();
-    std::error_code error;
-    // The loader keeps the name the module was opened by, which may be relative or hold "./".
-    const fs::path module = fs::canonical(info.dli_fname, error);
-    return error ? std::string(GetAppPath("").c_str()) : module.parent_path().parent_path().string() + "/";
-}
 
 // The text as one word of a POSIX shell, whatever it holds.
 std::string ShellQuoted(const std::string& text)

@@ -23,6 +23,7 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "AppTestSupport.h"
@@ -30,6 +31,7 @@
 #include "MainFrame.h"
 #include "MenuManager.h"
 #include "Player.h"
+#include "PlayerTimerStdImpl.h"
 #include "PluginManager.h"
 #include "Project.h"
 #include "PropertyHolder.h"
@@ -451,6 +453,122 @@ TEST(ViewsEndToEnd, AnImportedModelIsLitByAnInsertedLight)
         easel.Key(Qt::Key_O, Qt::ControlModifier);
     }
     EXPECT_EQ(easel.Picture("Camera"), lit);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Counts what the views paint while the player timer ticks, through the views' own paint events
+// and the main window's timer events. While it counts, every tick changes the frame twice, as a
+// frame script's jump does.
+class TickPaints : public QObject {
+  public:
+    TickPaints(QWidget* frame, const QList<QOpenGLWidget*>& views) : m_frame(frame)
+    {
+        m_frame->installEventFilter(this);
+        for (QOpenGLWidget* view : views) {
+            m_paints[view] = 0;
+            view->installEventFilter(this);
+        }
+    }
+    // Counts the paints made from the next tick on for `ticks` ticks of the timer `timerId`.
+    void CountTicks(int timerId, int ticks)
+    {
+        m_timerId = timerId;
+        m_ticksLeft = ticks;
+        m_waitForTick = true;
+        Restart();
+    }
+    // Counts every paint from now on.
+    void CountAll()
+    {
+        m_ticksLeft = 0;
+        m_waitForTick = false;
+        Restart();
+        m_counting = true;
+    }
+    bool Counting() const { return m_counting || m_waitForTick; }
+    const std::map<QObject*, int>& Paints() const { return m_paints; }
+    int Ticks() const { return m_ticks; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_counting && m_paints.count(watched)) ++m_paints[watched];
+        if (event->type() != QEvent::Timer || watched != m_frame || m_timerId == 0 ||
+            static_cast<QTimerEvent*>(event)->timerId() != m_timerId)
+            return false;
+        // The tick about to run starts the count, or is the first one after it.
+        if (m_waitForTick) {
+            m_waitForTick = false;
+            m_counting = true;
+        } else if (m_counting && m_ticksLeft > 0 && ++m_ticks == m_ticksLeft) {
+            m_counting = false;
+            return false;
+        }
+        if (m_counting) {
+            const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
+            player->SetFrame(player->GetCurrentFrame());
+        }
+        return false;
+    }
+
+  private:
+    void Restart()
+    {
+        m_ticks = 0;
+        for (auto& view : m_paints) view.second = 0;
+    }
+
+    QWidget* m_frame;
+    std::map<QObject*, int> m_paints;
+    int m_timerId = 0;
+    int m_ticksLeft = 0;
+    int m_ticks = 0;
+    bool m_waitForTick = false;
+    bool m_counting = false;
+};
+
+// Four open views while the project plays: every tick paints each view once, however many frame
+// changes it makes, so every frame reached is shown and none twice; a stopped program paints
+// nothing at all.
+TEST(ViewsEndToEnd, EachViewPaintsOncePerTickAndNothingWhileStopped)
+{
+    ModalBoxCloser boxes;
+    Easel easel;
+    ASSERT_TRUE(easel.Start());
+    ASSERT_TRUE(easel.App().OpenProjectFile(VIEWS_STAGE));
+    ASSERT_TRUE(easel.App().ShowCameraView());
+    easel.Activate();
+    for (int key : {Qt::Key_W, Qt::Key_E, Qt::Key_R}) easel.Key(key, Qt::ControlModifier);
+    QList<QOpenGLWidget*> views;
+    for (const char* title : {"Camera", "Top", "Front", "Side"}) {
+        views.append(easel.View(title));
+        ASSERT_NE(views.back(), nullptr) << title;
+    }
+    TickPaints counter(easel.Frame(), views);
+
+    // Stopped: once the views have come up, nothing is painted while nothing changes.
+    QTest::qWait(300);
+    counter.CountAll();
+    QTest::qWait(500);
+    for (const auto& [view, paints] : counter.Paints()) EXPECT_EQ(paints, 0);
+
+    constexpr int kTicks = 30;
+    const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
+    easel.Key(Qt::Key_Return);
+    const Pointer<PlayerTimerStdImpl> timer = GetSharedInterface<PlayerTimerStdImpl>(kPlayerTimerName);
+    ASSERT_TRUE(timer && timer->IsRunning());
+    const int firstFrame = player->GetCurrentFrame();
+    counter.CountTicks(timer->GetTimerId(), kTicks);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !counter.Counting(); }, 60000)) << counter.Ticks() << " ticks counted";
+    EXPECT_GE(player->GetCurrentFrame(), firstFrame + kTicks);
+    for (const auto& [view, paints] : counter.Paints()) EXPECT_EQ(paints, kTicks);
+
+    // Stopped again: the last frame is shown, then nothing more.
+    easel.Key(Qt::Key_Escape);
+    QTest::qWait(300);
+    counter.CountAll();
+    QTest::qWait(500);
+    for (const auto& [view, paints] : counter.Paints()) EXPECT_EQ(paints, 0);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

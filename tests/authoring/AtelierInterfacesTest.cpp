@@ -75,7 +75,8 @@ TEST(AtelierInterfaces, ThePluginListNamesEveryClassOnceInItsOrder)
                                             "InsertMenuHandler",
                                             "ViewMenuHandler",
                                             "MenuManagerStdImpl",
-                                            "AcceleratorManagerStdImpl"};
+                                            "AcceleratorManagerStdImpl",
+                                            "ModelImportCM"};
     std::string expected;
     for (const std::string& name : order) expected += name + "\n";
     EXPECT_EQ(GetAuthoringPluginList(), expected);

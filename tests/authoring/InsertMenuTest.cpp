@@ -11,11 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -97,10 +99,17 @@ TEST(ImportFilter, AFileIsOfATypeByItsLastExtensionInAnyLetterCase)
         bool matches;
     };
     const Case cases[] = {
-        {"*.cob", "/models/scene.cob", true}, {"*.cob", "/models/SCENE.COB", true},
-        {"*.wav", "/a.b/c.WaV", true},        {"*.cob", "/models/scene.cob.bak", false},
-        {"*.cob", "/models/cob", false},      {"*.cob", "/models.cob/scene", false},
+        {"*.cob", "/models/scene.cob", true},
+        {"*.cob", "/models/SCENE.COB", true},
+        {"*.wav", "/a.b/c.WaV", true},
+        {"*.cob", "/models/scene.cob.bak", false},
+        {"*.cob", "/models/cob", false},
+        {"*.cob", "/models.cob/scene", false},
         {"*.cob", "/models/scene.co", false},
+        {"*.glb;*.gltf;*.obj", "/models/duck.OBJ", true},
+        {"*.glb;*.gltf;*.obj", "/models/box.gltf", true},
+        {"*.glb;*.gltf;*.obj", "/models/box.gl", false},
+        {"*.glb;*.gltf;*.obj", "/models/box.glb.bak", false},
     };
     for (const Case& c : cases) EXPECT_EQ(MatchesImportPattern(c.pattern, c.file), c.matches) << c.file;
 }
@@ -334,6 +343,136 @@ TEST_F(InsertMenu, NamesWithCapitalExtensionsQuotesSemicolonsAndAccentsImportCle
     EXPECT_TRUE(m_handler->ImportCastMember(folder.filePath(quoted)));
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(MemberNames(), std::vector<std::string>({"SCENE", "two words", "naïve; model", "a \"quoted\" model"}));
+}
+
+const std::string kTestModels = "/usr/share/assimp/models/";
+
+// A model of another format is converted into a COB file on import, and the cast list receives an
+// ordinary 3D member of it, named after the model's file.
+TEST_F(InsertMenu, ModelsOfOtherFormatsBecomeOrdinaryThreeDMembers)
+{
+    if (!std::filesystem::exists(kTestModels + "OBJ/spider.obj")) GTEST_SKIP() << "assimp-testmodels is not installed";
+    ModalBoxCloser boxes;
+    AnswerFileDialog(QString());
+    m_handler->OnMenuItem(InsertMenuHandler::kCastMember);
+    EXPECT_TRUE(m_offered.contains("3D Models (*.glb *.gltf *.obj *.fbx *.dae *.ply *.stl *.3ds)"))
+        << m_offered.join(";;").toStdString();
+    EXPECT_NE(m_offered.first().indexOf("*.gltf"), -1) << m_offered.first().toStdString();
+
+    const std::string models[] = {"OBJ/spider.obj", "glTF2/BoxTextured-glTF-Binary/BoxTextured.glb",
+                                  "Collada/duck.dae"};
+    for (const std::string& model : models) {
+        AnswerFileDialog(QString::fromStdString(kTestModels + model));
+        m_handler->OnMenuItem(InsertMenuHandler::kCastMember);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+    ASSERT_EQ(MemberNames(), std::vector<std::string>({"spider", "BoxTextured", "duck"}));
+    for (int i = 0; i < 3; ++i) {
+        const Pointer<CastMember> member = m_castList->GetCastMembers()[i];
+        EXPECT_STREQ(member->GetClass()->GetName(), "CastMember3D");
+        const std::string path = member->GetFilePath().c_str();
+        EXPECT_EQ(path.substr(path.size() - 4), ".cob");
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        MarkedSurface surface;
+        member->DrawIcon(surface, SurfaceRect{0, 0, 32, 32});
+        EXPECT_TRUE(surface.m_drawn);
+    }
+    // Imported again under the same name, it is refused like any member of that name.
+    EXPECT_FALSE(m_handler->ImportCastMember(QString::fromStdString(kTestModels + "OBJ/spider.obj")));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("already holds a member named \"spider\""), std::string::npos);
+}
+
+// A model the converter cannot read gives the converter's reason and the one refusal; the cast
+// list stays as it was.
+TEST_F(InsertMenu, ModelsThatCannotBeReadAreRefusedWithTheirReason)
+{
+    QTemporaryDir folder;
+    const auto make = [&](const char* name, const QByteArray& bytes) {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    ASSERT_TRUE(m_handler->ImportCastMember(kDwarf));
+    QByteArray gltf =
+        "{\"asset\": {\"version\": \"2.0\"}, \"scene\": 0, \"scenes\": [{\"nodes\": [0]}], \"nodes\": [{\"mesh\": 0}], "
+        "\"meshes\": [{\"primitives\": [{\"attributes\": {\"POSITION\": 0}}]}], \"accessors\": [{\"bufferView\": 0, ";
+    const QString folderGlb = folder.filePath("folder.glb");
+    ASSERT_TRUE(QDir().mkdir(folderGlb));
+    struct Case {
+        QString path;
+        const char* reason;  // in what the debugger reports; none for the refusals before converting
+        const char* message;
+    };
+    const Case cases[] = {
+        {make("truncated.gltf", gltf), "truncated.gltf", "Unable to load cast member!\n"},
+        {make("lost.obj", "mtllib lost.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl A\nf 1 2 3\n"),
+         "the material library \"lost.mtl\" it names is missing", "Unable to load cast member!\n"},
+        {make("empty.obj", QByteArray()), "the file is empty", "Unable to load cast member!\n"},
+        {folderGlb, nullptr, "it is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ScopedRecordingDebugger reports;
+        ModalBoxCloser boxes;
+        EXPECT_FALSE(m_handler->ImportCastMember(c.path));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_NE(boxes.Boxes()[0].text.find(c.message), std::string::npos) << boxes.Boxes()[0].text;
+        if (c.reason) {
+            ASSERT_EQ(reports.Errors().size(), 1u);
+            EXPECT_EQ(reports.Errors()[0].rfind("Unable to import the model", 0), 0u) << reports.Errors()[0];
+            EXPECT_NE(reports.Errors()[0].find(c.reason), std::string::npos) << reports.Errors()[0];
+        }
+        EXPECT_EQ(MemberNames(), std::vector<std::string>({"dwarf"}));
+    }
+}
+
+// A conversion that takes long shows its progress, and Cancel stops the converter: the import is
+// refused and the cast list stays as it was.
+TEST_F(InsertMenu, ALongConversionShowsItsProgressAndCanBeCancelled)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("large.obj");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // A flat grid of 250,000 points and about half a million triangles: seconds of conversion.
+        constexpr int kGrid = 500;
+        std::string text;
+        text.reserve(size_t(kGrid) * kGrid * 40);
+        char line[80];
+        for (int y = 0; y < kGrid; ++y) {
+            for (int x = 0; x < kGrid; ++x)
+                text.append(line, size_t(std::snprintf(line, sizeof line, "v %d %d 0\n", x, y)));
+        }
+        for (int y = 0; y + 1 < kGrid; ++y) {
+            for (int x = 0; x + 1 < kGrid; ++x) {
+                const int v = y * kGrid + x + 1;
+                text.append(line, size_t(std::snprintf(line, sizeof line, "f %d %d %d %d\n", v, v + 1, v + kGrid + 1,
+                                                       v + kGrid)));
+            }
+        }
+        file.write(text.data(), qint64(text.size()));
+    }
+    QString shown;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!progress || !progress->isVisible()) return;
+        shown = progress->labelText();
+        progress->cancel();
+    });
+    cancel.start(50);
+    ScopedRecordingDebugger reports;
+    ModalBoxCloser boxes;
+    EXPECT_FALSE(m_handler->ImportCastMember(path));
+    EXPECT_EQ(shown, "Converting \"large\" into a 3D member...");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Unable to load cast member!\n");
+    ASSERT_EQ(reports.Errors().size(), 1u);
+    EXPECT_NE(reports.Errors()[0].find("the conversion was cancelled"), std::string::npos) << reports.Errors()[0];
+    EXPECT_TRUE(MemberNames().empty());
 }
 
 // The instances on a track between two frames, by class name.

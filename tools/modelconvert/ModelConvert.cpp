@@ -1,0 +1,65 @@
+// modelconvert: converts a model of another format (glTF, OBJ, FBX, COLLADA, PLY, STL, 3DS, ...)
+// into a binary COB file that Solvane reads. The authoring program runs it when a model of such a
+// format is inserted into the cast list; authors and scripts can run it themselves.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ModelConverter.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: modelconvert [--quiet] IN OUT.cob\n"
+    "Converts the 3D model IN (glTF 2 .gltf/.glb, Wavefront .obj, FBX, COLLADA .dae, PLY, STL,\n"
+    "3DS and the other formats of the Open Asset Import Library) into the binary Caligari COB\n"
+    "file OUT.cob. Kept: the node tree with names and placement, triangles, and per material the\n"
+    "base colour, opacity, ambient and specular strength. Not kept: texture maps, vertex colours,\n"
+    "cameras, lights and animation.\n"
+    "\n"
+    "  --quiet  print nothing on success\n"
+    "  --help   print this help\n"
+    "\n"
+    "Exit status: 0 when OUT.cob was written, 1 when IN cannot be read or OUT.cob cannot be\n"
+    "written (the reason goes to standard error), 2 on a usage error.\n";
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool quiet = false;
+    bool options = true;
+    std::vector<const char*> files;
+    for (int i = 1; i < argc; ++i) {
+        if (options && std::strcmp(argv[i], "--") == 0) {
+            options = false;
+        } else if (options && (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (options && std::strcmp(argv[i], "--quiet") == 0) {
+            quiet = true;
+        } else if (options && argv[i][0] == '-' && argv[i][1] != '\0') {
+            std::fprintf(stderr, "modelconvert: unknown option %s\n%s", argv[i], kUsage);
+            return 2;
+        } else {
+            files.push_back(argv[i]);
+        }
+    }
+    if (files.size() != 2) {
+        std::fprintf(stderr, "modelconvert: %s\n%s",
+                     files.size() < 2 ? "give an input and an output file" : "too many files", kUsage);
+        return 2;
+    }
+    ModelConversionStats stats;
+    std::string error;
+    if (!ConvertModelFile(files[0], files[1], stats, error)) {
+        std::fprintf(stderr, "modelconvert: %s cannot be converted: %s\n", files[0], error.c_str());
+        return 1;
+    }
+    if (!quiet) {
+        std::printf("%s: %ld objects, %ld triangles, %ld materials\n", files[1], stats.objects, stats.triangles,
+                    stats.materials);
+    }
+    return 0;
+}
