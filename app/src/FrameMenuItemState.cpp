@@ -27,6 +27,16 @@ void FrameMenuItemState::Enable(bool enabled)
     m_pItem->setEnabled(enabled);
 }
 
+void FrameMenuItemState::SetText(const String& text)
+{
+    m_pItem->setText(QString::fromUtf8(text.c_str()));
+}
+
+void FrameMenuItemState::Show(bool shown)
+{
+    m_pItem->setVisible(shown);
+}
+
 void* FrameMenuItemState::FindInterface(const char* name) const
 {
     if (std::strcmp(name, MenuItemState::kInterfaceName) == 0)

@@ -13,6 +13,8 @@ class FrameMenuItemState : public virtual MenuItemState {
     void SetCheck(bool checked) override;
     void SetRadio(bool checked) override;
     void Enable(bool enabled) override;
+    void SetText(const String& text) override;
+    void Show(bool shown) override;
     void* FindInterface(const char* name) const override;
 
   private:

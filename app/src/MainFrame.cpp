@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QOpenGLWidget>
+#include <QPointer>
 #include <QStatusBar>
 
 #include "AboutDialog.h"
@@ -30,6 +31,8 @@ namespace {
 constexpr int kMaxPromptBytes = 255;
 // The lock indicators of the status bar, in their order after the message pane.
 const char* const kIndicatorNames[3] = {"CAP", "NUM", "SCRL"};
+// Marks the Window menu's items that list the document windows, remade each time it opens.
+constexpr const char* kChildWindowItem = "SolvaneChildWindowItem";
 
 bool IsRoutedCommand(int commandId)
 {
@@ -137,6 +140,7 @@ void CMainFrame::CreateSkeletonMenu()
     AddPlatformItem(window, "Tile &Vertically", kIdWindowTileVertical);
     AddPlatformItem(window, "&Arrange Icons", kIdWindowArrange);
     bar->addMenu(window);
+    connect(window, &QMenu::aboutToShow, this, [this, window] { ListChildWindows(window); });
     AddPlatformItem(bar, "&About...", kIdAppAbout);
     for (QMenu* menu : {file, view, window}) WatchMenu(menu);
     connect(bar, &QMenuBar::hovered, this, [this](QAction* item) { SetStatusPrompt(CommandIdOf(item)); });
@@ -328,6 +332,33 @@ void CMainFrame::OnPlatformCommand(int commandId)
             break;
         default:
             break;
+    }
+}
+
+void CMainFrame::ListChildWindows(QMenu* menu)
+{
+    for (QAction* item : menu->actions()) {
+        if (item->property(kChildWindowItem).toBool()) delete item;
+    }
+    const QList<QMdiSubWindow*> children = m_pMdiArea->subWindowList();
+    if (children.isEmpty()) return;
+    QAction* line = menu->addSeparator();
+    line->setProperty(kChildWindowItem, true);
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        QMdiSubWindow* child = children[i];
+        // A "&" in a title is shown, not taken as the item's key.
+        QString title = child->windowTitle();
+        title.replace("&", "&&");
+        QAction* item = menu->addAction(i < 9 ? QString("&%1 %2").arg(i + 1).arg(title) : title);
+        item->setProperty(kChildWindowItem, true);
+        item->setCheckable(true);
+        item->setChecked(child == m_pMdiArea->activeSubWindow());
+        const QPointer<QMdiSubWindow> target(child);
+        connect(item, &QAction::triggered, this, [this, target] {
+            if (!target) return;
+            if (target->isMinimized()) target->showNormal();
+            m_pMdiArea->setActiveSubWindow(target);
+        });
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+#include "AtelierWindow.h"
+
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -27,7 +29,7 @@ class CMainFrame : public QMainWindow {
     // The range of command ids the menu manager owns.
     static constexpr int kFirstRoutedCommand = 101;
     static constexpr int kLastRoutedCommand = 256;
-    static constexpr const char* kTitle = "Solvane 3D Multimedia Authoring Tool";
+    static constexpr const char* kTitle = kMainWindowTitle;
 
     CMainFrame();
     ~CMainFrame() override;
@@ -64,6 +66,8 @@ class CMainFrame : public QMainWindow {
     void SetMessageText(const QString& text);
     void OnPlatformCommand(int commandId);
     void OnMenuClosed();
+    // The Window menu ends with one item per document window, the active one ticked.
+    void ListChildWindows(QMenu* menu);
     void TileSubWindows(bool horizontally);
     void ArrangeIcons();
 

@@ -7,6 +7,9 @@
 #include <QEvent>
 #include <QMainWindow>
 
+// The main window's title; the project's name goes before it.
+inline constexpr const char* kMainWindowTitle = "Solvane 3D Multimedia Authoring Tool";
+
 // The property that marks the application's main window among the top-level widgets.
 inline constexpr const char* kMainWindowProperty = "SolvaneMainWindow";
 

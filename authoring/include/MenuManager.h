@@ -12,6 +12,10 @@ class TARN_EXPORT MenuItemState : public virtual BaseObject {
     virtual void SetCheck(bool checked) = 0;  // the tick mark
     virtual void SetRadio(bool checked) = 0;  // the radio mark
     virtual void Enable(bool enabled) = 0;    // enabled or greyed
+    // The caption, "&" and "\t" parts as in AddMenuItem; by default the caption stays as it is.
+    virtual void SetText(const String& text) { (void)text; }
+    // Shown or hidden; by default the item stays shown.
+    virtual void Show(bool shown) { (void)shown; }
 };
 
 // The owner of menu items; it numbers its own items 1, 2, 3, ...

@@ -15,8 +15,12 @@ class TARN_EXPORT ProjectSnapshot {
     // Puts the cast list and the time line back as they were taken (the instances are made anew
     // from their records; the selection follows its place), holding the scene lock so that no
     // pick draws a half-restored scene. The player then shows its current frame again, and every
-    // document window is redrawn.
-    void Restore() const;
+    // document window is redrawn. False (and reported) when the time line's record did not load.
+    bool Restore() const;
+
+    // The bytes the snapshot holds of its own: the time line's record and the member list (the
+    // members themselves are shared with the cast list and with other snapshots).
+    size_t GetRecordBytes() const;
 
   private:
     // The members themselves: playing and editing instances leaves their data untouched, and a

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "TarnExport.h"
 
 // A filter given as description and pattern pairs, every part ended by "|" and the whole by a
@@ -21,6 +23,17 @@ inline constexpr const char* kSettingsApplication = "EaselTool";
 // current project's folder, else in the folder last chosen, else in the home folder.
 TARN_EXPORT QString AskOpenFileName(const char* filter, const char* defaultExtension);
 TARN_EXPORT QString AskSaveFileName(const char* filter, const char* defaultExtension);
+
+// The file name of the current project ("demo.slv"), or empty while it has none.
+TARN_EXPORT QString ProjectDisplayName();
+
+// The answers to "Save changes to demo.slv?", asked before a modified project is replaced or the
+// program ends.
+enum class SaveAnswer { kSave, kDiscard, kCancel };
+using SaveQuestion = std::function<SaveAnswer(const QString& question)>;
+TARN_EXPORT SaveAnswer AskSaveChanges();
+// Puts `question` in the place of the message box (tests answer it); an empty one puts the box back.
+TARN_EXPORT void SetSaveQuestion(SaveQuestion question);
 
 // Tells the user that a command is not there yet.
 TARN_EXPORT void ShowNotAvailable(const char* command, const char* text);

@@ -1,14 +1,18 @@
 #include "FileMenuHandler.h"
 
+#include <QCloseEvent>
 #include <QFile>
 
 #include <iterator>
 #include "AtelierDialogs.h"
+#include "AtelierWindow.h"
+#include "EditHistory.h"
 #include "MDIChildWnd.h"
 
 #include "MenuRegistration.h"
 #include "Player.h"
 #include "Project.h"
+#include "RecentProjects.h"
 #include "SharedObjects.h"
 #include "TestRun.h"
 #include "ViewerGeneration.h"
@@ -19,6 +23,8 @@ TARN_REGISTER_SINGLE_INSTANCE_CLASS(FileMenuHandler, MenuHandler, FileMenuHandle
 namespace {
 
 constexpr const char* kFileMenu = "&File\nE&xit\tAlt+F4";
+constexpr const char* kRecentMenu = "&File\nRecent &Projects\n*";
+constexpr const char* kRecentPrompt = "Open this project\nOpen Recent Project";
 
 const MenuItemSpec kItems[] = {
     {FileMenuHandler::kNew, kFileMenu, "&New\tCtrl+N", false, false, "Create a new Solvane project\nNew (Ctrl+N)",
@@ -34,7 +40,18 @@ const MenuItemSpec kItems[] = {
     {FileMenuHandler::kGenerateExe, kFileMenu, "Generate EXE", false, false,
      "Generates an executable file for this project\nGenerate EXE", 0, 0},
     {-1, kFileMenu, "", false, true, "", 0, 0},
+    {-1, kFileMenu, "Recent &Projects", true, false, "", 0, 0},
+    {FileMenuHandler::kRecentProject + 0, kRecentMenu, "&1", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 1, kRecentMenu, "&2", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 2, kRecentMenu, "&3", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 3, kRecentMenu, "&4", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 4, kRecentMenu, "&5", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 5, kRecentMenu, "&6", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 6, kRecentMenu, "&7", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 7, kRecentMenu, "&8", false, false, kRecentPrompt, 0, 0},
+    {-1, kFileMenu, "", false, true, "", 0, 0},
 };
+static_assert(kMaxRecentProjects == 8, "one item for each recent project");
 
 // What is saved, replaced or generated from is the project as authored, never a test run's.
 void StopPlayback()
@@ -52,11 +69,50 @@ String FileNameOf(const QString& path)
     return QFile::encodeName(path).constData();
 }
 
+void MarkSaved()
+{
+    if (EditHistory* history = EditHistory::Get()) history->MarkSaved();
+}
+
+// Lets the main window close (File > Exit, the window's close button) only once the project may go.
+class CloseGuard : public QObject {
+  public:
+    explicit CloseGuard(FileMenuHandler& handler) : m_handler(handler) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && event->isAccepted() && !m_handler.MayReplaceProject()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    FileMenuHandler& m_handler;
+};
+
 }  // namespace
+
+FileMenuHandler::~FileMenuHandler()
+{
+    Uninitialise();
+}
 
 void FileMenuHandler::Initialise()
 {
     RegisterMenuItems(this, kItems, static_cast<int>(std::size(kItems)));
+    if (QMainWindow* window = GetMainWindow()) {
+        m_closeGuard = std::make_unique<CloseGuard>(*this);
+        window->installEventFilter(m_closeGuard.get());
+    }
+}
+
+void FileMenuHandler::Uninitialise()
+{
+    // A destroyed filter leaves the window's list by itself.
+    m_closeGuard.reset();
 }
 
 Array<String> FileMenuHandler::GetDependencies()
@@ -68,8 +124,29 @@ Array<String> FileMenuHandler::GetDependencies()
     return names;
 }
 
+void FileMenuHandler::UpdateMenuItem(int itemId, Pointer<MenuItemState> state)
+{
+    const int index = itemId - kRecentProject;
+    if (!state || index < 0 || index >= kMaxRecentProjects) return;
+    const QStringList recent = RecentProjects();
+    if (index < recent.size()) {
+        state->Show(true);
+        state->Enable(true);
+        state->SetText(RecentProjectCaption(index, recent[index]).toUtf8().constData());
+    } else {
+        // The first item says that there is nothing yet rather than leaving an empty menu.
+        state->Show(index == 0);
+        state->Enable(false);
+        if (index == 0) state->SetText("(none)");
+    }
+}
+
 void FileMenuHandler::OnMenuItem(int itemId)
 {
+    if (itemId >= kRecentProject && itemId < kRecentProject + kMaxRecentProjects) {
+        OpenRecentProject(itemId - kRecentProject);
+        return;
+    }
     switch (itemId) {
         case kNew:
             NewProject();
@@ -91,24 +168,55 @@ void FileMenuHandler::OnMenuItem(int itemId)
     }
 }
 
-void FileMenuHandler::NewProject()
+bool FileMenuHandler::MayReplaceProject()
 {
     StopPlayback();
+    const EditHistory* history = EditHistory::Get();
+    if (!history || !history->IsModified()) return true;
+    switch (AskSaveChanges()) {
+        case SaveAnswer::kSave:
+            return SaveProject();
+        case SaveAnswer::kDiscard:
+            return true;
+        case SaveAnswer::kCancel:
+            break;
+    }
+    return false;
+}
+
+void FileMenuHandler::NewProject()
+{
+    if (!MayReplaceProject()) return;
     if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) project->NewProject();
     RewindPlayer();
 }
 
 void FileMenuHandler::OpenProject()
 {
-    StopPlayback();
+    if (!MayReplaceProject()) return;
     const QString path = AskOpenFileName(kProjectFilter, kProjectExtension);
     if (path.isEmpty()) return;
+    OpenProjectFile(path);
+}
+
+void FileMenuHandler::OpenRecentProject(int index)
+{
+    const QStringList recent = RecentProjects();
+    if (index >= recent.size() || !MayReplaceProject()) return;
+    // A project that cannot be opened any more leaves the list.
+    if (!OpenProjectFile(recent[index])) RemoveRecentProject(recent[index]);
+}
+
+bool FileMenuHandler::OpenProjectFile(const QString& path)
+{
+    bool opened = false;
     if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) {
-        // The project reports its own failures.
         const WaitCursor wait;
-        project->OpenProject(Pointer<QVFile>(), FileNameOf(path));
+        opened = project->OpenProject(Pointer<QVFile>(), FileNameOf(path));
     }
+    if (opened) AddRecentProject(path);
     RewindPlayer();
+    return opened;
 }
 
 bool FileMenuHandler::SaveProject()
@@ -123,6 +231,10 @@ bool FileMenuHandler::SaveProject()
         const WaitCursor wait;
         saved = project->SaveProject(Pointer<QVFile>(), path);
     }
+    if (saved) {
+        MarkSaved();
+        AddRecentProject(QFile::decodeName(path.c_str()));
+    }
     UpdateAllMDIChildWindows();
     return saved;
 }
@@ -136,6 +248,10 @@ bool FileMenuHandler::SaveProjectAs()
     if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) {
         const WaitCursor wait;
         saved = project->SaveProject(Pointer<QVFile>(), FileNameOf(path));
+    }
+    if (saved) {
+        MarkSaved();
+        AddRecentProject(path);
     }
     UpdateAllMDIChildWindows();
     return saved;

@@ -5,7 +5,7 @@
 #include "AcceleratorManager.h"
 #include "SharedObjects.h"
 
-void RegisterMenuItems(MenuHandler* handler, const MenuItemSpec* items, int count)
+void RegisterMenuItems(MenuHandler* handler, const MenuItemSpec* items, int count, std::vector<int>* commandIds)
 {
     const Pointer<MenuManager> menus = GetSharedInterface<MenuManager>(kMenuManagerName);
     std::vector<AcceleratorEntry> shortcuts;
@@ -14,6 +14,7 @@ void RegisterMenuItems(MenuHandler* handler, const MenuItemSpec* items, int coun
         const int commandId = menus ? menus->AddMenuItem(item.itemId, item.path, item.text, handler, item.popUp,
                                                          item.separator, item.prompt)
                                     : -1;
+        if (commandIds) commandIds->push_back(commandId);
         // An item that could not be inserted keeps its shortcut with a command nobody owns.
         if (item.shortcutFlags != 0)
             shortcuts.push_back({item.shortcutFlags, 0, item.shortcutKey, static_cast<uint16_t>(commandId)});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "AcceleratorManager.h"
 #include "MenuManager.h"
@@ -19,5 +20,7 @@ struct MenuItemSpec {
 };
 
 // Adds every item through the "Menu Manager" and the shortcuts of the command items through the
-// "KBAccel Manager", each with the command id its item received.
-TARN_EXPORT void RegisterMenuItems(MenuHandler* handler, const MenuItemSpec* items, int count);
+// "KBAccel Manager", each with the command id its item received. `commandIds`, when given, receives
+// the id of every item in order (-1 for pop-ups, separators and items not inserted).
+TARN_EXPORT void RegisterMenuItems(MenuHandler* handler, const MenuItemSpec* items, int count,
+                                   std::vector<int>* commandIds = nullptr);

@@ -1,9 +1,12 @@
-// Completed edits: every document window shows the changed project at once.
+// Completed edits: each becomes a step of the edit history, and every document window shows the
+// changed project at once.
 #include "ProjectEdits.h"
 
+#include "EditHistory.h"
 #include "MDIChildWnd.h"
 
-void NotifyProjectEdited(const char*)
+void NotifyProjectEdited(const char* what)
 {
+    if (EditHistory* history = EditHistory::Get()) history->RecordStep(what);
     UpdateAllMDIChildWindows();
 }

@@ -45,8 +45,9 @@ ProjectSnapshot ProjectSnapshot::Take()
     return snapshot;
 }
 
-void ProjectSnapshot::Restore() const
+bool ProjectSnapshot::Restore() const
 {
+    bool restored = true;
     {
         const SceneGuard scene;
         // The cast list first: instances find their members by name as they are read.
@@ -65,6 +66,7 @@ void ProjectSnapshot::Restore() const
                 // The record was written by this very program a moment ago; a failure here is a
                 // fault of a plug-in's record, and the author must hear of it.
                 const ExceptionGuard guard(e);
+                restored = false;
                 Tarn::GetDebugger()->ErrorOut("Unable to restore the project: %s\n", e->GetDescription().c_str());
             }
             stream->CloseFile();
@@ -78,4 +80,10 @@ void ProjectSnapshot::Restore() const
             player->SetFrame(player->GetCurrentFrame());
     }
     UpdateAllMDIChildWindows();
+    return restored;
+}
+
+size_t ProjectSnapshot::GetRecordBytes() const
+{
+    return m_timeLine.size() + m_members.size() * sizeof(Pointer<CastMember>);
 }

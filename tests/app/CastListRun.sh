@@ -8,6 +8,8 @@
 set -u
 app="$1"
 scratch="$2"
+# The program keeps its settings (recent projects, the last folder) here, not in the user's.
+export XDG_CONFIG_HOME="$scratch/config"
 # Debian's ImageMagick, not whatever else answers to the name.
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=$(command -v magick || command -v convert)
@@ -35,7 +37,7 @@ cp "$app/demo.slv" "$project" || fail "no demo project"
 
 focus_main() {
     for _ in $(seq 1 40); do
-        window=$(xdotool search --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool$" | tail -n 1)
+        window=$(xdotool search --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" | tail -n 1)
         [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null && return 0
         sleep 0.5
     done
@@ -99,7 +101,7 @@ camera() {
 
 "$app/EaselTool" "$project" &
 pid=$!
-timeout 60 xdotool search --sync --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool$" > /dev/null ||
+timeout 60 xdotool search --sync --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" > /dev/null ||
     fail "no main window"
 # A key dismisses the splash only once the program is ready: ask again until the time line shows.
 opened=

@@ -7,6 +7,8 @@
 set -u
 app="$1"
 scratch=$(mktemp -d)
+# The program keeps its settings (recent projects, the last folder) here, not in the user's.
+export XDG_CONFIG_HOME="$scratch/config"
 pid=
 fail() {
     echo "FAIL: $*" >&2
@@ -22,7 +24,7 @@ viewer=$("$app/SolvaneViewer" --version | awk '{print $NF}')
 cp "$app/demo.slv" "$scratch/demo.slv"
 "$app/EaselTool" "$scratch/demo.slv" &
 pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool$" | head -n 1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" | head -n 1)
 [ -n "$window" ] || fail "no main window"
 # Without a window manager nobody gives the window the focus: we do.
 sleep 1

@@ -23,7 +23,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$app/EaselTool" --no-such-option 2>/dev/null
 
 "$app/EaselTool" &
 pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool$" | head -n 1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" | head -n 1)
 [ -n "$window" ] || { kill "$pid"; fail "no main window"; }
 # Without a window manager nobody gives the window the focus: we do.
 sleep 1
@@ -35,6 +35,9 @@ for _ in $(seq 1 10); do
     xdotool key alt+f
     sleep 1
     xdotool key x
+    # A modified project asks first: its changes are not kept.
+    sleep 0.5
+    xdotool key alt+d
     for _ in $(seq 1 10); do
         kill -0 "$pid" 2>/dev/null || break 2
         # Once the main window is gone the program is on its way out: the leak check at its end

@@ -13,6 +13,8 @@ compare=/usr/bin/compare
 [ -x "$convert" ] || convert=convert
 [ -x "$compare" ] || compare=compare
 work=$(mktemp -d)
+# The program keeps its settings (recent projects, the last folder) here, not in the user's.
+export XDG_CONFIG_HOME="$work/config"
 pid=""
 fail() {
     echo "FAIL: $*" >&2
@@ -46,7 +48,7 @@ gone() {
 # the toolkit replaced while starting).
 focus_main() {
     for _ in $(seq 1 40); do
-        for candidate in $(xdotool search --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool\$"); do
+        for candidate in $(xdotool search --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$"); do
             xdotool windowfocus --sync "$candidate" 2>/dev/null && return 0
         done
         sleep 0.5
@@ -62,7 +64,7 @@ click_from_corner() {
 cp "$app/demo.slv" "$work/demo.slv"
 "$app/EaselTool" "$work/demo.slv" &
 pid=$!
-timeout 60 xdotool search --sync --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool$" > /dev/null ||
+timeout 60 xdotool search --sync --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" > /dev/null ||
     fail "no main window"
 # Without a window manager nobody gives the window the focus: we do.
 # A key dismisses the splash only once the program is ready, which may take a while under the

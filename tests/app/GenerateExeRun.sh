@@ -6,6 +6,8 @@
 set -u
 app="$1"
 work=$(mktemp -d "${TMPDIR:-/tmp}/solvane-generate-run.XXXXXX")
+# The program keeps its settings (recent projects, the last folder) here, not in the user's.
+export XDG_CONFIG_HOME="$work/config"
 program="$work/out folder/Demo Viewer"
 fail() {
     echo "FAIL: $*" >&2
@@ -19,7 +21,7 @@ cp "$app/demo.slv" "$work/demo.slv"
 
 "$app/EaselTool" "$work/demo.slv" &
 easel=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool" | head -n 1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" | head -n 1)
 [ -n "$window" ] || fail "no main window"
 # File > Generate EXE: the fifth item, after New, Open, Save and Save As. The splash waits for a
 # key once the plug-ins are loaded, and a busy machine may open the menu late: Escape (which only
@@ -27,7 +29,7 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --name "^Solvane 3D Mult
 # Without a window manager nobody gives the window the focus: we do.
 # The main window is made again when its first OpenGL view opens: look it up each time.
 main_window() {
-    xdotool search --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool" | tail -n 1
+    xdotool search --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" | tail -n 1
 }
 dialog=""
 for _ in $(seq 1 10); do
@@ -67,6 +69,9 @@ for _ in $(seq 1 10); do
     xdotool key alt+f
     sleep 1
     xdotool key x
+    # A modified project asks first: its changes are not kept.
+    sleep 0.5
+    xdotool key alt+d
     for _ in $(seq 1 10); do
         kill -0 "$easel" 2>/dev/null || break 2
         sleep 0.3

@@ -8,6 +8,8 @@ set -u
 app="$1"
 model="$2"
 work=$(mktemp -d)
+# The program keeps its settings (recent projects, the last folder) here, not in the user's.
+export XDG_CONFIG_HOME="$work/config"
 trap 'rm -rf "$work"' EXIT
 fail() {
     echo "FAIL: $*" >&2
@@ -31,7 +33,7 @@ focus() {
     done
     return 1
 }
-main_title="^Solvane 3D Multimedia Authoring Tool"
+main_title="Solvane 3D Multimedia Authoring Tool\*?$"
 
 # Types a path into the file dialog titled $1 and accepts it.
 answer_dialog() {
@@ -99,6 +101,9 @@ for _ in $(seq 1 10); do
     xdotool key alt+f
     sleep 1
     xdotool key x
+    # A modified project asks first: its changes are not kept.
+    sleep 0.5
+    xdotool key alt+d
     for _ in $(seq 1 10); do
         kill -0 "$pid" 2>/dev/null || break 2
         sleep 0.3

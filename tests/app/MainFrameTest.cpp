@@ -62,6 +62,34 @@ TEST_F(MainFrameTest, ShowsTheSkeletonMenuTitleAndStatusBar)
     EXPECT_TRUE(GetSharedInterface<PlayerTimer>(kPlayerTimerName));
 }
 
+TEST_F(MainFrameTest, TheWindowMenuListsTheDocumentWindowsAndActivatesTheOneChosen)
+{
+    QMenu* window = Menu("&Window");
+    const auto captions = [window] {
+        emit window->aboutToShow();
+        QStringList texts;
+        for (QAction* item : window->actions())
+            texts << (item->isSeparator() ? "-" : item->text() + (item->isChecked() ? "+" : ""));
+        return texts.join("|");
+    };
+    const QString platform = "&Cascade|Tile &Horizontally|Tile &Vertically|&Arrange Icons";
+    EXPECT_EQ(captions(), platform);
+    QMdiSubWindow* children[2] = {};
+    const char* titles[2] = {"Time Line", "Cast & Crew"};
+    for (int i = 0; i < 2; ++i) {
+        children[i] = m_frame->GetMdiArea()->addSubWindow(new QWidget);
+        children[i]->setWindowTitle(titles[i]);
+        children[i]->show();
+    }
+    m_frame->GetMdiArea()->setActiveSubWindow(children[1]);
+    EXPECT_EQ(captions(), platform + "|-|&1 Time Line|&2 Cast && Crew+");
+    window->actions()[5]->trigger();
+    EXPECT_EQ(m_frame->GetMdiArea()->activeSubWindow(), children[0]);
+    // Made anew each time: a closed window leaves the list.
+    delete children[1];
+    EXPECT_EQ(captions(), platform + "|-|&1 Time Line+");
+}
+
 TEST_F(MainFrameTest, PromptsOfCommands101To256ComeFromTheMenuManagerCutAtTheFirstLineFeed)
 {
     m_manager->m_prompt = "Start playing the project\nPlay (Enter) ";

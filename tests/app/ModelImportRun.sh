@@ -8,6 +8,8 @@
 set -u
 app="$1"
 scratch="$2"
+# The program keeps its settings (recent projects, the last folder) here, not in the user's.
+export XDG_CONFIG_HOME="$scratch/config"
 models=/usr/share/assimp/models
 obj="$models/OBJ/WusonOBJ.obj"
 gltf="$models/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb"
@@ -33,7 +35,7 @@ bar="#8080FF"
 shadow="#9F9F9F"
 highlight="#FFFFFF"
 face="#EFEFEF"
-main_title="^Solvane 3D Multimedia Authoring Tool"
+main_title="Solvane 3D Multimedia Authoring Tool\*?$"
 
 # Waits for a visible window whose title matches and gives it the focus (there is no window
 # manager). The main window gets a new X window when the first OpenGL view opens in it: the
@@ -81,6 +83,9 @@ quit() {
         xdotool key alt+f
         sleep 1
         xdotool key x
+        # A modified project asks first: its changes are not kept.
+        sleep 0.5
+        xdotool key alt+d
         for _ in $(seq 1 10); do
             kill -0 "$pid" 2>/dev/null || break 2
             sleep 0.3

@@ -39,13 +39,13 @@ TEST(StartUp, LoadsTheRealPluginsAndHandsTheFirstKeyOnlyToTheSplash)
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->isMaximized());
     EXPECT_STREQ(Tarn::GetDebugger()->GetClass()->GetName(), "DefaultDebugger");
-    // The plug-ins' menus: Control and Insert before "&Window", the File items before Exit.
-    EXPECT_EQ(BarCaptions(frame), "&File|&View|&Control|I&nsert|&Window|&About...");
+    // The plug-ins' menus: Edit after File, Control and Insert before "&Window", the File items before Exit.
+    EXPECT_EQ(BarCaptions(frame), "&File|&Edit|&View|&Control|I&nsert|&Window|&About...");
     QStringList file;
     for (const QAction* item : frame->menuBar()->actions().first()->menu()->actions())
         file << (item->isSeparator() ? "-" : item->text());
     EXPECT_EQ(file.join("|"),
-              "&New\tCtrl+N|&Open\tCtrl+O|&Save\tCtrl+S|Save &As\tCtrl+Shift+S|-|Generate EXE|-|"
+              "&New\tCtrl+N|&Open\tCtrl+O|&Save\tCtrl+S|Save &As\tCtrl+Shift+S|-|Generate EXE|-|Recent &Projects|-|"
               "E&xit\tAlt+F4");
 
     SplashWnd* splash = SplashWnd::GetCurrent();

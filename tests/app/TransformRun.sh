@@ -6,6 +6,8 @@
 set -u
 app="$1"
 scratch="$2"
+# The program keeps its settings (recent projects, the last folder) here, not in the user's.
+export XDG_CONFIG_HOME="$scratch/config"
 # Debian's ImageMagick, not whatever else answers to the name.
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=$(command -v magick || command -v convert)
@@ -23,7 +25,7 @@ cp "$app/demo.slv" "$project" || fail "no demo project"
 
 focus_main() {
     for _ in $(seq 1 40); do
-        window=$(xdotool search --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool$" | tail -n 1)
+        window=$(xdotool search --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" | tail -n 1)
         [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null && return 0
         sleep 0.5
     done
@@ -60,7 +62,7 @@ centre_in() {
 start() {
     "$app/EaselTool" "$project" &
     pid=$!
-    timeout 60 xdotool search --sync --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool$" > /dev/null ||
+    timeout 60 xdotool search --sync --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" > /dev/null ||
         fail "no main window"
     for _ in $(seq 1 30); do
         sleep 1
@@ -83,6 +85,9 @@ quit() {
         xdotool key alt+f
         sleep 1
         xdotool key x
+        # A modified project asks first: its changes are not kept.
+        sleep 0.5
+        xdotool key alt+d
         for _ in $(seq 1 10); do
             kill -0 "$pid" 2>/dev/null || break 2
             sleep 0.3

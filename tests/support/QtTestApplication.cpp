@@ -4,6 +4,8 @@
 #include <link.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -34,6 +36,10 @@ class QtApplicationEnvironment : public testing::Environment {
         // As in the program: every OpenGL view shares its objects with every other.
         QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         m_pApplication = new QApplication(m_argc, m_argv);
+        // What the program keeps in its settings (recent projects, the last folder) goes to a
+        // scratch folder of the test program, never to the user's own.
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, m_settings.path());
     }
     void TearDown() override
     {
@@ -47,6 +53,7 @@ class QtApplicationEnvironment : public testing::Environment {
     char m_name[6] = "tests";
     char* m_argv[2] = {m_name, nullptr};
     QApplication* m_pApplication = nullptr;
+    QTemporaryDir m_settings;
 };
 
 [[maybe_unused]] testing::Environment* const g_qtEnvironment =

@@ -1,0 +1,79 @@
+// EditHistory: the author's edits as steps that Edit > Undo takes back and Edit > Redo does again,
+// and whether the project differs from what was last opened, begun or saved. Each step is the
+// project's state before and after one edit, kept as snapshots through the cast list's and the
+// time line's own records, so plug-in classes need nothing of their own for it. The history is a
+// part of the project without an element in the file: the project resets and loads it with the
+// other parts, so New and Open clear it whoever calls them.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+
+#include "CastMember.h"
+#include "PluginInterfaces.h"
+#include "ProjectSnapshot.h"
+
+class TARN_EXPORT EditHistory : public virtual StaticInstancePlugin, public virtual OwnsFile {
+    TARN_SINGLE_INSTANCE_CLASS(EditHistory)
+  public:
+    // The oldest steps are dropped beyond either bound.
+    static constexpr int kMaxSteps = 100;
+    static constexpr size_t kMaxRecordBytes = size_t(64) << 20;
+
+    // The module's history while it is initialised, else null.
+    static EditHistory* Get();
+
+    // Starts from the project as it is.
+    void Initialise() override;
+    void Uninitialise() override;
+    Array<String> GetDependencies() override;
+
+    // New and Open: the project as loaded is the start of a new history, not modified.
+    bool LoadFromProject(Pointer<QVFile> project) override;
+    // Writes nothing: the history is not saved.
+    bool SaveToProject(Pointer<MultiFile> newContainer, Pointer<MultiFile> oldContainer,
+                       const String& projectPath) override;
+    void ResetContents() override;
+    Array<String> GetLoadDependencies() override;
+
+    // One completed edit named `name` ("Move Instance"): the steps undone before it are dropped.
+    // An edit during a test run is not recorded: the run's end puts back the state before it.
+    void RecordStep(const char* name);
+    // Undo and Redo are offered when there is a step and no test run is under way.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The name of the step Undo or Redo would take; empty when there is none.
+    String GetUndoName() const;
+    String GetRedoName() const;
+    // Puts the project back as it was before / after the step, holding the scene lock. A state that
+    // cannot be put back is reported and the history cleared; the project then counts as modified.
+    bool Undo();
+    bool Redo();
+
+    // The project as it is now is the start of the history and not modified.
+    void Clear();
+    // The project as it is now is the saved one.
+    void MarkSaved();
+    // True when the project differs from the one last opened, begun or saved.
+    bool IsModified() const;
+
+    int GetStepCount() const { return static_cast<int>(m_names.size()); }
+    int GetPosition() const { return m_position; }
+    // The bytes the history's snapshots hold of their own.
+    size_t GetRecordBytes() const { return m_recordBytes; }
+
+  private:
+    bool MoveTo(int position, const char* verb);
+    void DropOldestStep();
+    // The title of the main window shows the project's name and, by a "*", its modified state.
+    void ShowModifiedState() const;
+
+    // m_states[i] is the project after step i (m_states[0] the start); m_names[i] names step i + 1.
+    std::deque<std::shared_ptr<const ProjectSnapshot>> m_states;
+    std::deque<String> m_names;
+    int m_position = 0;
+    // The state that was saved; -1 when it is no longer in the history.
+    int m_savedPosition = 0;
+    size_t m_recordBytes = 0;
+};

@@ -1,0 +1,175 @@
+#!/bin/sh
+# Undo and Redo in the real program, worked from outside as a user would: opens a copy of the demo
+# project, drags the title's bar in the time line from track 4 to track 6, takes it back with
+# Ctrl+Z and does it again with Ctrl+Y, answers Cancel to the question of File > New and Save to
+# that of File > Exit, then opens the project again: the bar is where it was dropped.
+# Usage: UndoRun.sh APP_FOLDER SCRATCH_FOLDER
+set -u
+app="$1"
+scratch="$2"
+# The program keeps its settings (recent projects, the last folder) here, not in the user's.
+export XDG_CONFIG_HOME="$scratch/config"
+# Debian's ImageMagick, not whatever else answers to the name.
+convert=/usr/bin/convert
+[ -x "$convert" ] || convert=$(command -v magick || command -v convert)
+fail() {
+    echo "FAIL: $*" >&2
+    xwd -root -silent > "$scratch/failed.xwd" 2>/dev/null && "$convert" "$scratch/failed.xwd" "$scratch/failed.png"
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# The grid's colours: bar end cells, bars, and the empty grid's white.
+ends="#4040FF"
+bar="#8080FF"
+selected="#C0C0FF"
+
+mkdir -p "$scratch"
+project="$scratch/undo-demo.slv"
+cp "$app/demo.slv" "$project" || fail "no demo project"
+
+# Gives the main window the keyboard, as a window manager would. The toolkit may replace the
+# native window while the program starts, so a window just found may be gone: look again.
+focus_main() {
+    for _ in $(seq 1 40); do
+        window=$(xdotool search --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" | tail -n 1)
+        [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null && return 0
+        sleep 0.5
+    done
+    fail "the main window cannot take the keyboard"
+}
+
+# Starts the program on the project and opens the time line; takes the screen as $1.png once the
+# time line shows. A key dismisses the splash only once the program is ready, which may take a
+# while under the sanitizers: ask again until the time line is there.
+start() {
+    "$app/EaselTool" "$project" &
+    pid=$!
+    timeout 60 xdotool search --sync --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" > /dev/null ||
+        fail "no main window"
+    for _ in $(seq 1 30); do
+        sleep 1
+        focus_main
+        xdotool key space # only hides the splash
+        sleep 0.5
+        xdotool key ctrl+t
+        sleep 1.5
+        screen "$1"
+        find_grid && return 0
+    done
+    fail "no time line on the screen (see $scratch/$1.png)"
+}
+
+# Ends the program through File > Exit, answering the question with the keys $1 (none when the
+# project is not modified); a busy machine may open the menu late: ask again.
+quit() {
+    for _ in $(seq 1 10); do
+        # A closed message box leaves the keyboard to nobody, without a window manager.
+        focus_main
+        xdotool key alt+f
+        sleep 1
+        xdotool key x
+        sleep 1
+        [ -n "$1" ] && xdotool key "$1"
+        for _ in $(seq 1 10); do
+            kill -0 "$pid" 2>/dev/null || break 2
+            sleep 0.3
+        done
+        xdotool key Escape Escape
+    done
+    kill -0 "$pid" 2>/dev/null && fail "File > Exit did not end the program"
+    wait "$pid" || { pid=; fail "the program ended with an error"; }
+    pid=
+}
+
+# The screen as text, one pixel a line: "x,y: (...) #RRGGBB ...".
+screen() {
+    xwd -root -silent > "$scratch/screen.xwd" || fail "no screenshot"
+    "$convert" "$scratch/screen.xwd" "$scratch/$1.png"
+    "$convert" "$scratch/screen.xwd" txt:- > "$scratch/screen.txt"
+}
+
+# Finds the grid: the bar of track 1 starts at frame 1, so its first cell, darker than the next,
+# begins at the grid's first column. Sets gx and gy to the top-left of that cell, give or take
+# the bar's outline in y.
+find_grid() {
+    for at in $(grep -m 200 "$ends" "$scratch/screen.txt" | cut -d: -f1); do
+        gx=${at%,*}
+        gy=$((${at#*,} - 2))
+        [ "$(cell 2 1)" = "$bar" ] && [ "$(cell 1 1)" = "$ends" ] && return 0
+    done
+    return 1
+}
+
+# The colour of the middle of the cell of frame $1 in track $2.
+cell() {
+    x=$((gx + ($1 - 1) * 12 + 6))
+    y=$((gy + ($2 - 1) * 18 + 9))
+    grep -m 1 "^$x,$y:" "$scratch/screen.txt" | grep -o "#[0-9A-F]\{6\}" | head -n 1
+}
+
+# The middle of the cell of frame $1 in track $2, on the screen.
+point() {
+    echo "$((gx + ($1 - 1) * 12 + 6)) $((gy + ($2 - 1) * 18 + 9))"
+}
+
+# The title names the project; a "*" after the name says that it differs from the saved one.
+title_shows() {
+    xdotool search --onlyvisible --name "^undo-demo\.slv$1 - Solvane 3D Multimedia Authoring Tool$" > /dev/null
+}
+
+start before
+[ "$(cell 10 4)" = "$bar" ] || fail "track 4 has no bar at frame 10 (see $scratch/before.png)"
+[ "$(cell 10 6)" != "$bar" ] || fail "track 6 is not empty (see $scratch/before.png)"
+title_shows "" || fail "the title does not name the unmodified project"
+
+# Drag the bar of track 4 by its frame 20 to frame 23 of track 6, in small steps as a hand moves.
+xdotool mousemove $(point 20 4)
+sleep 0.3
+xdotool mousedown 1
+for step in 21 22 23; do
+    xdotool mousemove $(point $step 5)
+    sleep 0.2
+done
+xdotool mousemove $(point 23 6)
+sleep 0.3
+xdotool mouseup 1
+sleep 0.5
+screen dropped
+[ "$(cell 10 6)" = "$selected" ] || fail "the dropped bar is not in track 6 (see $scratch/dropped.png)"
+title_shows "\\*" || fail "the title does not mark the project modified"
+
+xdotool key ctrl+z
+sleep 1
+screen undone
+[ "$(cell 10 4)" = "$selected" ] || [ "$(cell 10 4)" = "$bar" ] || fail "Ctrl+Z did not put the bar back (see $scratch/undone.png)"
+[ "$(cell 10 6)" != "$selected" ] && [ "$(cell 10 6)" != "$bar" ] || fail "Ctrl+Z left a bar in track 6"
+title_shows "" || fail "the project back as opened is still marked modified"
+
+xdotool key ctrl+y
+sleep 1
+screen redone
+[ "$(cell 10 6)" = "$selected" ] || [ "$(cell 10 6)" = "$bar" ] || fail "Ctrl+Y did not move the bar again (see $scratch/redone.png)"
+[ "$(cell 10 4)" != "$bar" ] || fail "Ctrl+Y left the bar in track 4"
+
+# File > New asks; Escape is Cancel, and the project stays as it is.
+focus_main
+xdotool key alt+f
+sleep 1
+xdotool key n
+sleep 1.5
+screen asked
+xdotool key Escape
+sleep 1
+screen cancelled
+[ "$(cell 10 6)" = "$selected" ] || [ "$(cell 10 6)" = "$bar" ] || fail "Cancel on New lost the project (see $scratch/cancelled.png)"
+title_shows "\\*" || fail "after Cancel the project is no longer marked modified"
+
+# File > Exit asks; Save writes the project and the program ends.
+quit alt+s
+start reopened
+[ "$(cell 4 6)" = "$ends" ] || fail "the saved bar does not start at frame 4 of track 6 (see $scratch/reopened.png)"
+[ "$(cell 10 6)" = "$bar" ] || fail "no bar in track 6 (see $scratch/reopened.png)"
+[ "$(cell 10 4)" != "$bar" ] || fail "the bar is still in track 4 (see $scratch/reopened.png)"
+quit ""
+echo "Undo, Redo and the save question kept the author's work"
