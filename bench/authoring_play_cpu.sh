@@ -84,7 +84,7 @@ start_easel() {
     window=
     for _ in $(seq 1 60); do
         sleep 1
-        found=$(xdotool search --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool$" 2> /dev/null | head -n 1)
+        found=$(xdotool search --onlyvisible --name "Solvane 3D Multimedia Authoring Tool$" 2> /dev/null | head -n 1)
         [ -n "$found" ] && [ "$found" = "$window" ] && break
         window=$found
     done
