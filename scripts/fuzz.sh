@@ -14,7 +14,8 @@ Builds the fuzzing targets with clang in build/fuzz and runs TARGET (all of them
 other, when TARGET is "all" or left out) for SECONDS seconds each (60 when left out), or, with
 --runs, until N inputs have been executed (SECONDS then bounds each target, no bound when left out).
 Targets: cob script wave container archive config elf project
-The run fails when a target finds an input that crashes it, leaks, or runs longer than a second.
+The run fails when a target finds an input that crashes it, leaks, or runs longer than a second
+(FUZZ_TIMEOUT=N seconds instead, for a machine so busy that a second of wall time is not enough).
 USAGE
 }
 
@@ -100,7 +101,7 @@ for name in "${targets[@]}"; do
     corpus=$build/corpus/$name
     crashes=$build/crashes/$name
     mkdir -p "$corpus" "$crashes"
-    options=(-timeout=1 -artifact_prefix="$crashes/" -print_final_stats=1)
+    options=(-timeout="${FUZZ_TIMEOUT:-1}" -artifact_prefix="$crashes/" -print_final_stats=1)
     [ -n "$seconds" ] && options+=(-max_total_time="$seconds")
     [ -n "$runs" ] && options+=(-runs="$runs")
     [ "$name" = script ] && options+=(-dict=tests/core/fuzz/script.dict)
