@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang under AddressSanitizer and UndefinedBehaviorSanitizer in
-# build/fuzz and runs one target, or every target in turn, for a number of seconds each. Each
+# build/fuzz and runs one target, or every target in turn, for a number of seconds or of
+# executions each. An input that runs longer than a second counts as a hang. Each
 # target starts from its seed corpus; what it finds new is kept in build/fuzz/corpus/TARGET, and a
 # crashing input is written to build/fuzz/crashes/TARGET.
 set -uo pipefail
@@ -8,17 +9,29 @@ cd "$(dirname "$0")/.."
 
 usage() {
     cat <<'USAGE'
-Usage: scripts/fuzz.sh [TARGET] [SECONDS]
+Usage: scripts/fuzz.sh [--runs N] [TARGET] [SECONDS]
 Builds the fuzzing targets with clang in build/fuzz and runs TARGET (all of them, one after the
-other, when TARGET is "all" or left out) for SECONDS seconds each (60 when left out).
+other, when TARGET is "all" or left out) for SECONDS seconds each (60 when left out), or, with
+--runs, until N inputs have been executed (SECONDS then bounds each target, no bound when left out).
 Targets: cob script wave container archive config elf project
-The run fails when a target finds an input that crashes it.
+The run fails when a target finds an input that crashes it, leaks, or runs longer than a second
+(FUZZ_TIMEOUT=N seconds instead, for a machine so busy that a second of wall time is not enough).
 USAGE
 }
 
 targets=(cob script wave container archive config elf project)
 target=all
-seconds=60
+seconds=
+runs=
+if [ $# -ge 2 ] && [ "$1" = "--runs" ]; then
+    runs=$2
+    shift 2
+    if ! [[ "$runs" =~ ^[1-9][0-9]*$ ]]; then
+        echo "fuzz.sh: N must be a positive whole number, not '$runs'" >&2
+        usage >&2
+        exit 2
+    fi
+fi
 if [ $# -ge 1 ] && { [ "$1" = "--help" ] || [ "$1" = "-h" ]; }; then
     usage
     exit 0
@@ -29,12 +42,13 @@ if [ $# -gt 2 ]; then
 fi
 [ $# -ge 1 ] && target=$1
 [ $# -ge 2 ] && seconds=$2
+[ -z "$seconds" ] && [ -z "$runs" ] && seconds=60
 if [ "$target" != all ] && [[ ! " ${targets[*]} " =~ " $target " ]]; then
     echo "fuzz.sh: unknown target '$target'" >&2
     usage >&2
     exit 2
 fi
-if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+if [ -n "$seconds" ] && ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     echo "fuzz.sh: SECONDS must be a positive whole number, not '$seconds'" >&2
     usage >&2
     exit 2
@@ -87,9 +101,11 @@ for name in "${targets[@]}"; do
     corpus=$build/corpus/$name
     crashes=$build/crashes/$name
     mkdir -p "$corpus" "$crashes"
-    options=(-max_total_time="$seconds" -artifact_prefix="$crashes/" -print_final_stats=1)
+    options=(-timeout="${FUZZ_TIMEOUT:-1}" -artifact_prefix="$crashes/" -print_final_stats=1)
+    [ -n "$seconds" ] && options+=(-max_total_time="$seconds")
+    [ -n "$runs" ] && options+=(-runs="$runs")
     [ "$name" = script ] && options+=(-dict=tests/core/fuzz/script.dict)
-    echo "== Fuzzing $name for $seconds s (new inputs in $corpus)"
+    echo "== Fuzzing $name${seconds:+ for $seconds s}${runs:+ for $runs executions} (new inputs in $corpus)"
     "$executable" "${options[@]}" "$corpus" "$seeds" || failed+=("$name")
 done
 

@@ -48,9 +48,13 @@ class ElfFile {
         m_size = end > 0 ? static_cast<uint64_t>(end) : 0;
     }
 
+    // Whether `size` bytes at `offset` lie inside the file: checked before a table is allocated, so
+    // that a small file cannot make us allocate for a count it does not hold.
+    bool Holds(uint64_t offset, uint64_t size) const { return offset <= m_size && size <= m_size - offset; }
+
     bool Read(uint64_t offset, uint64_t size, void* buffer)
     {
-        if (offset > m_size || size > m_size - offset) return false;
+        if (!Holds(offset, size)) return false;
         m_stream.clear();
         m_stream.seekg(static_cast<std::streamoff>(offset));
         m_stream.read(static_cast<char*>(buffer), static_cast<std::streamsize>(size));
@@ -93,6 +97,7 @@ bool ReadDynamicPart(ElfFile& file, DynamicPart& part)
         return false;
     }
 
+    if (!file.Holds(header.e_phoff, uint64_t{header.e_phnum} * sizeof(ElfProgramHeader))) return false;
     std::vector<ElfProgramHeader> segments(header.e_phnum);
     if (!file.Read(header.e_phoff, uint64_t{header.e_phnum} * sizeof(ElfProgramHeader), segments.data())) {
         return false;
@@ -170,6 +175,7 @@ bool MayDefineDynamicSymbol(const String& path, const char* symbolName)
     }
     // Without readable section headers the file cannot be judged: it may define the symbol.
     if (header.e_shentsize != sizeof(ElfSection) || header.e_shnum == 0) return true;
+    if (!file.Holds(header.e_shoff, uint64_t{header.e_shnum} * sizeof(ElfSection))) return true;
     std::vector<ElfSection> sections(header.e_shnum);
     if (!file.Read(header.e_shoff, uint64_t{header.e_shnum} * sizeof(ElfSection), sections.data())) return true;
     const size_t nameLength = std::strlen(symbolName);
