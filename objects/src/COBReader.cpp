@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdarg>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "LittleEndian.h"
@@ -84,8 +85,10 @@ struct QVObject::ReadContext {
     // and passing each item through the byte stream (and a seek per face) would cost more than
     // the parsing. `buffer[0, filled)` holds the file's bytes from `bufferStart`; the reader stands
     // at `bufferStart + cursor` and the file itself at `bufferStart + filled`.
+    // The block is not cleared: only the bytes read into it are ever used, and a small file
+    // touches no more of it than its own size.
     static constexpr size_t kBlock = size_t{1} << 18;
-    std::vector<unsigned char> buffer = std::vector<unsigned char>(kBlock);
+    std::unique_ptr<unsigned char[]> buffer{new unsigned char[kBlock]};
     long bufferStart = 0;
     size_t cursor = 0;
     size_t filled = 0;
@@ -96,7 +99,7 @@ bool QVObject::ReadContext::Read(void* destination, size_t size)
     if (size == 0) return true;
     auto* out = static_cast<unsigned char*>(destination);
     const size_t buffered = std::min(size, filled - cursor);
-    std::memcpy(out, buffer.data() + cursor, buffered);
+    std::memcpy(out, buffer.get() + cursor, buffered);
     cursor += buffered;
     if (buffered == size) return true;
     out += buffered;
@@ -109,9 +112,9 @@ bool QVObject::ReadContext::Read(void* destination, size_t size)
         bufferStart += long(size);
         return true;
     }
-    filled = file->ReadData(buffer.data(), 1, unsigned(kBlock));
+    filled = file->ReadData(buffer.get(), 1, unsigned(kBlock));
     if (filled < size) return false;
-    std::memcpy(out, buffer.data(), size);
+    std::memcpy(out, buffer.get(), size);
     cursor = size;
     return true;
 }

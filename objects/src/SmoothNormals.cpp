@@ -259,7 +259,7 @@ class BlockSmoother {
     std::vector<int32_t> m_faceAt;
 };
 
-// Room for the wanted normals of the blocks one thread smooths, in large pieces that are only
+// Room for the wanted normals of the blocks one thread smooths, in pieces that are only
 // touched as far as they are used.
 class WantedArena {
   public:
@@ -267,7 +267,9 @@ class WantedArena {
     COBVertex* Room(size_t count)
     {
         if (m_left < count) {
-            const size_t size = std::max(count, kPiece);
+            // Pieces grow from small to large, so that a small model asks for little memory.
+            const size_t size = std::max(count, m_nextPiece);
+            m_nextPiece = std::min(kPiece, 2 * m_nextPiece);
             m_pieces.emplace_back(new COBVertex[size]);
             AdviseHugePages(m_pieces.back().get(), size * sizeof(COBVertex));
             m_free = m_pieces.back().get();
@@ -284,6 +286,7 @@ class WantedArena {
   private:
     static constexpr size_t kPiece = size_t{1} << 21;  // 24 MiB
     std::vector<std::unique_ptr<COBVertex[]>> m_pieces;
+    size_t m_nextPiece = size_t{1} << 12;
     COBVertex* m_free = nullptr;
     size_t m_left = 0;
 };
