@@ -31,6 +31,24 @@ cube() {
     done
     fail "no picture of the screen"
 }
+# The cube swings from side to side while it plays: the click where it turns is tried again until
+# what it should bring about ("$@") is there.
+click_cube_until() {
+    for _ in $(seq 1 40); do
+        xdotool mousemove 175 230 click 1
+        sleep 0.4
+        "$@" && return 0
+    done
+    return 1
+}
+error_box() {
+    box=$(xdotool search --onlyvisible --name "^Script Error\$" | head -n 1)
+    [ -n "$box" ]
+}
+grown() {
+    cube clicked
+    changed played clicked
+}
 changed() {
     pixels=$("$compare" -fuzz 5% -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)
     [ "${pixels%%.*}" -gt 1000 ]
@@ -121,9 +139,7 @@ xdotool mousemove 210 30 click 1 # the camera view's title: the view becomes the
 focus_main
 xdotool key Return
 sleep 1
-xdotool mousemove 175 230 click 1
-box=$(window "Script Error")
-[ -n "$box" ] || fail "the faulty script raised no error box"
+click_cube_until error_box || fail "the faulty script raised no error box"
 xdotool windowfocus --sync "$box"
 xdotool key Return # Yes
 scripts=$(window "Script Editor Dialog")
@@ -138,11 +154,9 @@ focus_main
 xdotool key Return
 sleep 1
 cube played
-xdotool mousemove 175 230 click 1
-sleep 2
+click_cube_until grown || fail "the mended script changed nothing"
+sleep 1
 [ -z "$(xdotool search --onlyvisible --name "^Script Error\$")" ] || fail "the mended script still fails"
-cube clicked
-changed played clicked || fail "the mended script changed nothing"
 
 kill "$pid"
 wait "$pid" 2>/dev/null
