@@ -5,13 +5,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "AtelierInterfaces.h"
+#include "InputHandlerList.h"
 #include "Player.h"
 #include "QtVirtualKeys.h"
 #include "SceneLock.h"
 #include "SharedObjects.h"
 #include "Tarn.h"
-#include "TarnException.h"
 
 TARN_REGISTER_CLASS(CameraView, OGLWnd, CameraView, SceneView, InputEventSource)
 TARN_REGISTER_CLASS(FrontView, OGLWnd, FrontView, SceneView, InputEventSource)
@@ -75,48 +74,13 @@ void SceneViewBase::OnContextReady()
 
 void SceneViewBase::AttachHandlers()
 {
-    m_handlers.SetSize(0);
-    AtelierInterfaces* lists = GetAtelierInterfaces();
-    if (!lists) return;
-    const Array<const RTTIClass*>& classes = lists->GetInputHandlerClasses();
-    InputEventSource* self = this;
-    for (int i = 0; i < classes.GetSize(); ++i) {
-        if (!classes[i]) continue;
-        Pointer<InputEventHandler> handler;
-        try {
-            handler = static_cast<InputEventHandler*>(classes[i]->CreateObject(InputEventHandler::kInterfaceName));
-        } catch (Exception* e) {
-            // A handler class that cannot be made is left out.
-            const ExceptionGuard guard(e);
-            Tarn::GetDebugger()->Notice("Input handler %s left out: %s\n", classes[i]->GetName().c_str(),
-                                        e->GetDescription().c_str());
-            continue;
-        }
-        if (handler && handler->AttachToSource(self)) m_handlers.SetAt(m_handlers.GetSize(), handler);
-    }
+    m_handlers = MakeInputHandlers(this);
 }
 
 template <class Call>
 bool SceneViewBase::Dispatch(Call call)
 {
-    InputEventSource* self = this;
-    try {
-        if (m_capture) {
-            const Pointer<InputEventHandler> capture = m_capture;
-            return call(capture.Get(), self);
-        }
-        // A handler may change the list (by capturing, or by closing the window): keep this one.
-        const Array<Pointer<InputEventHandler>> handlers = m_handlers;
-        for (int i = 0; i < handlers.GetSize(); ++i) {
-            if (handlers[i] && call(handlers[i].Get(), self)) return true;
-        }
-    } catch (Exception* e) {
-        // A failing handler must not take the event loop down: the user sees why, the event is spent.
-        const ExceptionGuard guard(e);
-        Tarn::GetDebugger()->ErrorOut("%s\n", e->GetDescription().c_str());
-        return true;
-    }
-    return false;
+    return DispatchToHandlers(this, m_capture, m_handlers, call);
 }
 
 void SceneViewBase::mouseMoveEvent(QMouseEvent* event)
