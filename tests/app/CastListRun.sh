@@ -13,7 +13,7 @@ export XDG_CONFIG_HOME="$scratch/config"
 # Debian's ImageMagick, not whatever else answers to the name.
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=$(command -v magick || command -v convert)
-. "$(dirname "$0")/ScreenGrab.sh"
+. "$(dirname "$0")/RunSupport.sh"
 compare=/usr/bin/compare
 [ -x "$compare" ] || compare=$(command -v compare)
 fail() {
@@ -34,42 +34,6 @@ face="#EFEFEF"
 mkdir -p "$scratch"
 project="$scratch/castlist-demo.slv"
 cp "$app/demo.slv" "$project" || fail "no demo project"
-
-focus_main() {
-    for _ in $(seq 1 40); do
-        window=$(xdotool search --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" | tail -n 1)
-        [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null && return 0
-        sleep 0.5
-    done
-    fail "the main window cannot take the keyboard"
-}
-
-# The screen as $1.png, and as text, one pixel a line: "x,y: (...) #RRGGBB ...".
-screen() {
-    grab_screen "$scratch/screen.xwd" || fail "no screenshot"
-    "$convert" "$scratch/screen.xwd" "$scratch/$1.png"
-    "$convert" "$scratch/screen.xwd" txt:- > "$scratch/screen.txt"
-}
-
-# Finds the time line's grid: the bar of track 1 starts at frame 1. Sets gx and gy.
-find_grid() {
-    for at in $(grep -m 200 "$ends" "$scratch/screen.txt" | cut -d: -f1); do
-        gx=${at%,*}
-        gy=$((${at#*,} - 2))
-        [ "$(cell 2 1)" = "$bar" ] && [ "$(cell 1 1)" = "$ends" ] && return 0
-    done
-    return 1
-}
-
-cell() {
-    x=$((gx + ($1 - 1) * 12 + 6))
-    y=$((gy + ($2 - 1) * 18 + 9))
-    grep -m 1 "^$x,$y:" "$scratch/screen.txt" | grep -o "#[0-9A-F]\{6\}" | head -n 1
-}
-
-point() {
-    echo "$((gx + ($1 - 1) * 12 + 6)) $((gy + ($2 - 1) * 18 + 9))"
-}
 
 # Finds the cast list's first cell: the topmost, then leftmost, pixel in shadow with the face
 # inside it, a shadow edge 20 pixels on to the right and down, and highlight edges at the cell's

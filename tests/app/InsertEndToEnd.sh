@@ -5,6 +5,7 @@
 # member record are in it, and a frame script and a light are on the time line.
 # Usage: InsertEndToEnd.sh APP_FOLDER MODEL.cob
 set -u
+. "$(dirname "$0")/RunSupport.sh"
 app="$1"
 model="$2"
 work=$(mktemp -d)
@@ -19,20 +20,6 @@ fail() {
     exit 1
 }
 
-# Waits for a visible window whose title matches and gives it the focus (there is no window
-# manager). The main window is looked up each time, the newest of its name: it gets a new X window
-# when the first OpenGL view opens in it.
-focus() {
-    for _ in $(seq 1 60); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
-        if [ -n "$found" ] && xdotool windowfocus --sync "$found" 2>/dev/null; then
-            sleep 0.5
-            return 0
-        fi
-        sleep 1
-    done
-    return 1
-}
 main_title="Solvane 3D Multimedia Authoring Tool\*?$"
 
 # Types a path into the file dialog titled $1 and accepts it.
@@ -47,18 +34,6 @@ answer_dialog() {
         sleep 0.2
     done
     fail "the \"$1\" dialog stayed open"
-}
-
-# Chooses the item $1 places below the first of the Insert menu, from the keyboard. A menu still
-# open from a key that came too early is closed first.
-insert_item() {
-    focus "$main_title" || fail "no main window"
-    xdotool key Escape Escape
-    sleep 0.5
-    xdotool key alt+n
-    sleep 1.5
-    for _ in $(seq 1 "$1"); do xdotool key Down; done
-    xdotool key Return
 }
 
 "$app/EaselTool" > "$work/out.log" 2>&1 &

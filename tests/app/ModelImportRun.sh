@@ -15,7 +15,7 @@ obj="$models/OBJ/WusonOBJ.obj"
 gltf="$models/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb"
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=$(command -v magick || command -v convert)
-. "$(dirname "$0")/ScreenGrab.sh"
+. "$(dirname "$0")/RunSupport.sh"
 rm -rf "$scratch"
 mkdir -p "$scratch/out"
 fail() {
@@ -37,21 +37,6 @@ highlight="#FFFFFF"
 face="#EFEFEF"
 main_title="Solvane 3D Multimedia Authoring Tool\*?$"
 
-# Waits for a visible window whose title matches and gives it the focus (there is no window
-# manager). The main window gets a new X window when the first OpenGL view opens in it: the
-# newest of a name is taken each time.
-focus() {
-    for _ in $(seq 1 60); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
-        if [ -n "$found" ] && xdotool windowfocus --sync "$found" 2>/dev/null; then
-            sleep 0.5
-            return 0
-        fi
-        sleep 1
-    done
-    return 1
-}
-
 # Types a path into the file dialog titled $1 and accepts it; waits until it has closed.
 answer_dialog() {
     focus "$1" || fail "no \"$1\" dialog"
@@ -63,17 +48,6 @@ answer_dialog() {
         sleep 0.2
     done
     fail "the \"$1\" dialog stayed open"
-}
-
-# Chooses the item $1 places below the first of the Insert menu, from the keyboard.
-insert_item() {
-    focus "$main_title" || fail "no main window"
-    xdotool key Escape Escape
-    sleep 0.5
-    xdotool key alt+n
-    sleep 1.5
-    for _ in $(seq 1 "$1"); do xdotool key Down; done
-    xdotool key Return
 }
 
 # File > Exit, asked again until the program is gone (a busy machine may open the menu late).
@@ -95,31 +69,6 @@ quit() {
     kill -0 "$pid" 2>/dev/null && fail "File > Exit did not end the program"
     wait "$pid" || fail "the program ended with status $?"
     pid=
-}
-
-# The screen as $1.png, and as text, one pixel a line: "x,y: (...) #RRGGBB ...".
-screen() {
-    grab_screen "$scratch/screen.xwd" || fail "no screenshot"
-    "$convert" "$scratch/screen.xwd" "$scratch/$1.png"
-    "$convert" "$scratch/screen.xwd" txt:- > "$scratch/screen.txt"
-}
-
-# Finds the time line's grid by the light's bar, which starts at frame 1 of track 1. Sets gx, gy.
-find_grid() {
-    for at in $(grep -m 200 "$ends" "$scratch/screen.txt" | cut -d: -f1); do
-        gx=${at%,*}
-        gy=$((${at#*,} - 2))
-        [ "$(cell 2 1)" = "$bar" ] && [ "$(cell 1 1)" = "$ends" ] && return 0
-    done
-    return 1
-}
-cell() {
-    x=$((gx + ($1 - 1) * 12 + 6))
-    y=$((gy + ($2 - 1) * 18 + 9))
-    grep -m 1 "^$x,$y:" "$scratch/screen.txt" | grep -o "#[0-9A-F]\{6\}" | head -n 1
-}
-point() {
-    echo "$((gx + ($1 - 1) * 12 + 6)) $((gy + ($2 - 1) * 18 + 9))"
 }
 
 # The cast list's cells: every pixel in shadow with the face inside it, shadow edges 20 pixels on

@@ -11,7 +11,7 @@ export XDG_CONFIG_HOME="$scratch/config"
 # Debian's ImageMagick, not whatever else answers to the name.
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=$(command -v magick || command -v convert)
-. "$(dirname "$0")/ScreenGrab.sh"
+. "$(dirname "$0")/RunSupport.sh"
 fail() {
     echo "FAIL: $*" >&2
     xwd -root -silent > "$scratch/failed.xwd" 2>/dev/null && "$convert" "$scratch/failed.xwd" "$scratch/failed.png"
@@ -22,15 +22,6 @@ fail() {
 mkdir -p "$scratch"
 project="$scratch/transform-demo.slv"
 cp "$app/demo.slv" "$project" || fail "no demo project"
-
-focus_main() {
-    for _ in $(seq 1 40); do
-        window=$(xdotool search --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" | tail -n 1)
-        [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null && return 0
-        sleep 0.5
-    done
-    fail "the main window cannot take the keyboard"
-}
 
 # The screen as text, one pixel a line ("x,y: (...) #RRGGBB ..."), and as $1.png to look at.
 screen() {
@@ -78,25 +69,6 @@ start() {
             [ "$(cube_pixels "$1" | wc -l)" -gt 100 ] && return 0
     done
     fail "no cube on the screen (see $scratch/$1.png)"
-}
-
-quit() {
-    for _ in $(seq 1 10); do
-        xdotool key alt+f
-        sleep 1
-        xdotool key x
-        # A modified project asks first: its changes are not kept.
-        sleep 0.5
-        xdotool key alt+d
-        for _ in $(seq 1 10); do
-            kill -0 "$pid" 2>/dev/null || break 2
-            sleep 0.3
-        done
-        xdotool key Escape Escape
-    done
-    kill -0 "$pid" 2>/dev/null && fail "File > Exit did not end the program"
-    wait "$pid" || { pid=; fail "the program ended with an error"; }
-    pid=
 }
 
 start camera
