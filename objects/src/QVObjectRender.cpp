@@ -44,31 +44,30 @@ void QVObject::DrawTriangles()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     GLfloat current[4];
     glGetFloatv(GL_CURRENT_COLOR, current);
-    glBegin(GL_TRIANGLES);
     bool blending = false;
     const bool hasMaterials = !m_materials.empty();
-    // A run of triangles with one material sets its colour and material once: the state every
-    // vertex is drawn with is the same as when each triangle set it again and reset the colour
-    // after itself, with far fewer calls (and far smaller display lists).
+    // A run of triangles with one material is one batch, its colour and material set just before
+    // it: the state every vertex is drawn with is the same as when each triangle set it again and
+    // reset the colour after itself. Set outside the batch, colour and material stay state of the
+    // display list rather than becoming values carried by every vertex in it, which the driver
+    // would have to fetch and light with on every frame.
+    if (!hasMaterials) glBegin(GL_TRIANGLES);
     const COBMaterial* previous = nullptr;
     for (const COBTriangle& t : m_triangles) {
         // A number the file never gave a material to draws with the default one.
         const bool known = hasMaterials && t.material >= 0 && size_t(t.material) < m_materials.size();
         const COBMaterial* material = known ? &m_materials[size_t(t.material)] : &kDefaultCOBMaterial;
         if (hasMaterials && material != previous) {
+            if (previous) glEnd();
             previous = material;
             const COBMaterial& m = *material;
             const GLfloat colour[4] = {m.red * current[0], m.green * current[1], m.blue * current[2],
                                        m.opacity * current[3]};
             if (colour[3] < 1.0f && !blending) {
-                glEnd();
                 glEnable(GL_BLEND);
-                glBegin(GL_TRIANGLES);
                 blending = true;
             } else if (colour[3] >= 1.0f && blending) {
-                glEnd();
                 glDisable(GL_BLEND);
-                glBegin(GL_TRIANGLES);
                 blending = false;
             }
             glColor4fv(colour);
@@ -77,6 +76,7 @@ void QVObject::DrawTriangles()
             glMaterialfv(GL_FRONT, GL_EMISSION, emission);
             glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
             glMateriali(GL_FRONT, GL_SHININESS, Shininess(m.specular));
+            glBegin(GL_TRIANGLES);
         }
         for (int c = 0; c < 3; ++c) {
             glNormal3fv(&m_normals[size_t(t.normal[c])].x);
@@ -84,8 +84,8 @@ void QVObject::DrawTriangles()
             glVertex3fv(&m_vertices[size_t(t.vertex[c])].x);
         }
     }
+    if (!hasMaterials || previous) glEnd();
     if (hasMaterials) glColor4fv(current);
-    glEnd();
     glDisable(GL_BLEND);
 }
 
