@@ -171,8 +171,11 @@ void CMainFrame::CreateStatusBar()
     bar->addWidget(m_pMessagePane, 1);
     m_pFramePane = new QLabel(bar);
     m_pFramePane->setAlignment(Qt::AlignCenter);
-    // Wide enough for five digits, so the pane does not jump while playing.
-    m_pFramePane->setMinimumWidth(m_pFramePane->fontMetrics().horizontalAdvance("Frame 00000") + 8);
+    // Wide enough for five digits, so the pane does not jump while playing. Its size is fixed, so
+    // a new number repaints the pane alone: a pane that may change size has the whole status bar
+    // laid out and painted again a moment later, a second screen update on every tick.
+    m_pFramePane->setFixedSize(m_pFramePane->fontMetrics().horizontalAdvance("Frame 00000") + 8,
+                               m_pFramePane->sizeHint().height());
     bar->addPermanentWidget(m_pFramePane);
     // The player starts at frame 1 and says so again on every change.
     ShowFrameNumber(1);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QOpenGLWidget>
+#include <QPaintEvent>
 #include <QStatusBar>
 #include <QTest>
 #include <QWindow>
@@ -16,6 +18,17 @@
 #include "SplashWnd.h"
 
 namespace {
+
+// Gathers what a widget is asked to paint.
+struct PaintWatch : QObject {
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
 
 class MainFrameTest : public testing::Test {
   protected:
@@ -150,6 +163,31 @@ TEST_F(MainFrameTest, TheStatusBarItemTogglesTheBarAndIsTickedWhileItShows)
     EXPECT_FALSE(m_frame->statusBar()->isVisible());
     m_frame->OnInitMenuPopup(Menu("&View"));
     EXPECT_FALSE(item->isChecked());
+}
+
+TEST_F(MainFrameTest, ANewFrameNumberRepaintsItsPaneAloneNotTheWholeStatusBar)
+{
+    // While playing the number changes on every tick: were the bar laid out and painted again a
+    // moment later, the screen would be updated twice a tick.
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    QStatusBar* bar = m_frame->statusBar();
+    QWidget* pane = nullptr;
+    for (QWidget* child : bar->findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(child); label && label->text() == m_frame->GetFrameText()) pane = label;
+    }
+    ASSERT_TRUE(pane);
+    const PaintWatch barPaints(bar);
+    const PaintWatch panePaints(pane);
+    for (int frame : {2, 99999, 3}) {
+        m_frame->ShowFrameNumber(frame);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_frame->GetFrameText(), QString("Frame %1").arg(frame));
+    }
+    // The bar paints only the background behind the pane.
+    EXPECT_EQ(barPaints.painted - pane->geometry(), QRegion());
+    EXPECT_EQ(panePaints.painted, QRegion(pane->rect()));
 }
 
 TEST_F(MainFrameTest, KeepsItsNativeWindowWhenTheFirstOpenGLViewOpens)
