@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+#include <atomic>
+
 #include "AtelierDialogs.h"
 #include "AtelierWindow.h"
 #include "Tarn.h"
@@ -83,12 +85,30 @@ void EditHistory::Clear()
     m_recordBytes = m_states.back()->GetRecordBytes();
     m_position = 0;
     m_savedPosition = 0;
+    m_lastSeries = 0;
     ShowModifiedState();
 }
 
-void EditHistory::RecordStep(const char* name)
+uint64_t EditHistory::NewSeries()
+{
+    static std::atomic<uint64_t> s_last{0};
+    return ++s_last;
+}
+
+void EditHistory::RecordStep(const char* name, uint64_t series)
 {
     if (IsTestRunUnderWay()) return;
+    const bool carriesOn = series != 0 && series == m_lastSeries && m_position > 0 && m_position == GetStepCount() &&
+                           m_savedPosition != m_position;
+    m_lastSeries = series;
+    if (carriesOn) {
+        m_recordBytes -= m_states.back()->GetRecordBytes();
+        m_states.back() = std::make_shared<const ProjectSnapshot>(ProjectSnapshot::Take());
+        m_recordBytes += m_states.back()->GetRecordBytes();
+        while (GetStepCount() > 1 && m_recordBytes > kMaxRecordBytes) DropOldestStep();
+        ShowModifiedState();
+        return;
+    }
     // A new edit after Undo makes the steps undone unreachable.
     while (GetStepCount() > m_position) {
         m_recordBytes -= m_states.back()->GetRecordBytes();
@@ -149,6 +169,7 @@ bool EditHistory::MoveTo(int position, const char* verb)
     const String step = position < m_position ? GetUndoName() : GetRedoName();
     // The snapshot stays alive even if the history is cleared below.
     const std::shared_ptr<const ProjectSnapshot> state = m_states[position];
+    m_lastSeries = 0;
     if (state->Restore()) {
         m_position = position;
         ShowModifiedState();
@@ -166,6 +187,7 @@ bool EditHistory::MoveTo(int position, const char* verb)
 void EditHistory::MarkSaved()
 {
     m_savedPosition = m_position;
+    m_lastSeries = 0;
     ShowModifiedState();
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 
@@ -38,8 +39,13 @@ class TARN_EXPORT EditHistory : public virtual StaticInstancePlugin, public virt
     Array<String> GetLoadDependencies() override;
 
     // One completed edit named `name` ("Move Instance"): the steps undone before it are dropped.
+    // An edit that carries on the last step's non-zero `series` (the same value typed on) replaces
+    // that step's result instead of making a step of its own, so that Undo takes the whole typing
+    // back; Undo, Redo, a save or any other edit in between ends the series' step.
     // An edit during a test run is not recorded: the run's end puts back the state before it.
-    void RecordStep(const char* name);
+    void RecordStep(const char* name, uint64_t series = 0);
+    // The key of a new series of edits that make one step; never 0 and never given twice.
+    static uint64_t NewSeries();
     // Undo and Redo are offered when there is a step and no test run is under way.
     bool CanUndo() const;
     bool CanRedo() const;
@@ -76,4 +82,6 @@ class TARN_EXPORT EditHistory : public virtual StaticInstancePlugin, public virt
     // The state that was saved; -1 when it is no longer in the history.
     int m_savedPosition = 0;
     size_t m_recordBytes = 0;
+    // The series the last step was recorded in and may still be carried on; 0 for none.
+    uint64_t m_lastSeries = 0;
 };

@@ -5,8 +5,8 @@
 #include "EditHistory.h"
 #include "MDIChildWnd.h"
 
-void NotifyProjectEdited(const char* what)
+void NotifyProjectEdited(const char* what, uint64_t series)
 {
-    if (EditHistory* history = EditHistory::Get()) history->RecordStep(what);
+    if (EditHistory* history = EditHistory::Get()) history->RecordStep(what, series);
     UpdateAllMDIChildWindows();
 }

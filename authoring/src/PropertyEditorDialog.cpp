@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "EditHistory.h"
 #include "ProjectEdits.h"
 #include "SceneLock.h"
 #include "ScriptEditorDialog.h"
@@ -77,6 +78,8 @@ int PropertyEditorDialog::SetTarget(Pointer<HasProperties> target)
 void PropertyEditorDialog::OnSelectionChanged()
 {
     const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    // What is typed for this property from now on is one edit, undone as a whole.
+    m_series = EditHistory::NewSeries();
     String value;
     if (selected.isEmpty() || !m_target) {
         m_value->clear();
@@ -102,7 +105,7 @@ void PropertyEditorDialog::OnValueEdited(const QString& text)
     // A value the target refuses is left as it was, without a word.
     if (!stored) return;
     m_changed = true;
-    NotifyProjectEdited("Property Value");
+    NotifyProjectEdited("Property Value", m_series);
 }
 
 void PropertyEditorDialog::OnScripts()

@@ -35,6 +35,8 @@ class TARN_EXPORT PropertyEditorDialog : public QDialog {
     Pointer<HasProperties> m_target;
     Array<Pointer<PropertyHolderScript>> m_scriptHolders;
     bool m_changed = false;
+    // The series of edits the value typed now belongs to: one per property chosen.
+    uint64_t m_series = 0;
 
     QListWidget* m_list;
     QLineEdit* m_value;

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Works the property and script editors through the real program on the demo project, as an
 # author would: a double click on the cube's bar opens the property editor, a typed colour shows
-# at once in the camera view; a mouse-down script written with a faulty line is named as it is
-# saved, fails when the cube is clicked during play, and Yes on the error opens the editor with
-# that line selected, so that typing replaces it and the next click runs cleanly.
+# at once in the camera view and one Undo takes all of it back; a mouse-down script written with a
+# faulty line is named as it is saved, fails when the cube is clicked during play, and Yes on the
+# error opens the editor with that line selected, so that typing replaces it and the next click
+# runs cleanly.
 # Usage: EditorsRun.sh APP_FOLDER
 set -u
 app="$1"
@@ -106,11 +107,22 @@ xdotool mousemove 568 89 click --repeat 2 --delay 80 1
 editor=$(window "Property Editor Dialog")
 [ -n "$editor" ] || fail "the double click opened no property editor"
 xdotool windowfocus --sync "$editor"
-xdotool key r Tab ctrl+a 0 Return # "Red" chosen by its first letter, 0 typed, Return closes
+xdotool key r Tab ctrl+a 0 period 2 5 Return # "Red" chosen by its first letter, 0.25 typed, Return closes
 gone "Property Editor Dialog" || fail "Return did not close the property editor"
 sleep 0.5
 cube red
 changed before red || fail "the camera view did not show the new colour"
+
+# The value typed key by key is one edit: one Ctrl+Z gives the cube its colour back, Ctrl+Y the new one.
+focus_main
+xdotool key ctrl+z
+sleep 0.5
+cube undone
+changed before undone && fail "one Ctrl+Z did not take the whole typed value back"
+xdotool key ctrl+y
+sleep 0.5
+cube redone
+changed red redone && fail "Ctrl+Y did not type the value again"
 
 # The cube's scripts: a line that cannot run is named when Close saves it; the second Close closes.
 xdotool mousemove 568 89 click --repeat 2 --delay 80 1

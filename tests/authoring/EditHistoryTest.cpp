@@ -277,7 +277,7 @@ TEST_F(EditHistoryTest, EveryEditIsOneStepThatUndoAndRedoTakeBackAndDoAgainToThe
              list->setCurrentItem(list->findItems("InstanceName", Qt::MatchExactly).value(0));
              auto* value = dialog.findChild<QLineEdit*>();
              value->selectAll();
-             QTest::keyClicks(value, "7");
+             QTest::keyClicks(value, "75");
          }},
         {"Edit Script",
          [](EditHistoryTest&) {
@@ -378,6 +378,54 @@ TEST_F(EditHistoryTest, ADragOfManyMovesIsOneStepAndANewEditDropsTheStepsUndone)
     EXPECT_EQ(History().GetStepCount(), 2);
     EXPECT_FALSE(History().CanRedo());
     EXPECT_EQ(History().GetUndoName(), "Insert Frame Script");
+}
+
+TEST_F(EditHistoryTest, AValueTypedKeyByKeyIsOneStepUntilSomethingElseComesBetween)
+{
+    ASSERT_TRUE(m_insert->AddLight());
+    History().Clear();
+    const auto name = [] {
+        String text;
+        GetTimeLine()->GetInstances(1, 0, -1)[0]->GetPropertyValue("InstanceName", text);
+        return std::string(text.c_str());
+    };
+    const std::string original = name();
+    // The dialog is modal in the program: nothing but a save can come between its keys.
+    const auto typeInDialog = [](const std::vector<std::pair<const char*, const char*>>& typing,
+                                 const std::function<void()>& between = {}) {
+        PropertyEditorDialog dialog;
+        ASSERT_EQ(dialog.SetTarget(Pointer<HasProperties>(GetTimeLine()->GetInstances(1, 0, -1)[0].Get())),
+                  PropertyEditorDialog::kHasProperties);
+        dialog.show();
+        auto* list = dialog.findChild<QListWidget*>();
+        auto* value = dialog.findChild<QLineEdit*>();
+        for (const auto& [property, keys] : typing) {
+            list->setCurrentItem(list->findItems(property, Qt::MatchExactly).value(0));
+            value->end(false);
+            QTest::keyClicks(value, keys);
+            if (between) between();
+        }
+    };
+
+    typeInDialog({{"InstanceName", "Lamp"}});
+    EXPECT_EQ(name(), original + "Lamp");
+    EXPECT_EQ(History().GetStepCount(), 1);
+    // Keys after a save, in another property, or in the dialog opened again, make new steps.
+    typeInDialog({{"InstanceName", "s"}, {"InstanceName", "!"}}, [] { History().MarkSaved(); });
+    EXPECT_EQ(History().GetStepCount(), 3);
+    typeInDialog({{"Red", "5"}, {"InstanceName", "?"}});
+    EXPECT_EQ(History().GetStepCount(), 5);
+    typeInDialog({{"InstanceName", "?"}});
+    EXPECT_EQ(History().GetStepCount(), 6);
+    EXPECT_EQ(name(), original + "Lamps!??");
+
+    const std::vector<std::string> undone = {original + "Lamps!?", original + "Lamps!", original + "Lamps!",
+                                             original + "Lamps",   original + "Lamp",   original};
+    for (const std::string& expected : undone) {
+        m_edit->OnMenuItem(EditMenuHandler::kUndo);
+        EXPECT_EQ(name(), expected);
+    }
+    EXPECT_FALSE(History().CanUndo());
 }
 
 TEST_F(EditHistoryTest, AStateThatCannotBePutBackIsReportedAndClearsTheHistory)
