@@ -171,11 +171,10 @@ void CMainFrame::CreateStatusBar()
     bar->addWidget(m_pMessagePane, 1);
     m_pFramePane = new QLabel(bar);
     m_pFramePane->setAlignment(Qt::AlignCenter);
-    // Wide enough for five digits, so the pane does not jump while playing. Its size is fixed, so
-    // a new number repaints the pane alone: a pane that may change size has the whole status bar
-    // laid out and painted again a moment later, a second screen update on every tick.
-    m_pFramePane->setFixedSize(m_pFramePane->fontMetrics().horizontalAdvance("Frame 00000") + 8,
-                               m_pFramePane->sizeHint().height());
+    // Its size is fixed, so that a new number repaints the pane alone: a pane that may change size
+    // has the whole status bar laid out and painted again a moment later, a second screen update
+    // on every tick. Wide enough for five digits, so the pane does not jump while playing.
+    m_pFramePane->setFixedSize(PaneWidthFor("Frame 00000"), m_pFramePane->sizeHint().height());
     bar->addPermanentWidget(m_pFramePane);
     // The player starts at frame 1 and says so again on every change.
     ShowFrameNumber(1);
@@ -200,7 +199,16 @@ void CMainFrame::UpdateLockIndicators()
 
 void CMainFrame::ShowFrameNumber(int frame)
 {
-    if (m_pFramePane) m_pFramePane->setText(QString("Frame %1").arg(frame));
+    if (!m_pFramePane) return;
+    const QString text = QString("Frame %1").arg(frame);
+    // A longer number widens the pane for good; it never narrows again.
+    if (const int width = PaneWidthFor(text); width > m_pFramePane->minimumWidth()) m_pFramePane->setFixedWidth(width);
+    m_pFramePane->setText(text);
+}
+
+int CMainFrame::PaneWidthFor(const QString& text) const
+{
+    return m_pFramePane->fontMetrics().horizontalAdvance(text) + 8;
 }
 
 QString CMainFrame::GetFrameText() const

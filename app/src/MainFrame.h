@@ -62,6 +62,8 @@ class CMainFrame : public QMainWindow {
   private:
     void CreateSkeletonMenu();
     void CreateStatusBar();
+    // The frame pane's width that shows `text` whole.
+    int PaneWidthFor(const QString& text) const;
     QAction* AddPlatformItem(QWidget* menu, const char* text, int commandId);
     void SetMessageText(const QString& text);
     void OnPlatformCommand(int commandId);

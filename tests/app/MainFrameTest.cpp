@@ -177,14 +177,19 @@ TEST_F(MainFrameTest, ANewFrameNumberRepaintsItsPaneAloneNotTheWholeStatusBar)
         if (auto* label = qobject_cast<QLabel*>(child); label && label->text() == m_frame->GetFrameText()) pane = label;
     }
     ASSERT_TRUE(pane);
-    const PaintWatch barPaints(bar);
-    const PaintWatch panePaints(pane);
-    for (int frame : {2, 99999, 3}) {
+    const auto show = [&](int frame) {
         m_frame->ShowFrameNumber(frame);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         EXPECT_EQ(m_frame->GetFrameText(), QString("Frame %1").arg(frame));
-    }
+        EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(m_frame->GetFrameText()));
+    };
+    show(99999);
+    // The last frame of the longest time line widens the pane, for good.
+    show(268435456);
+    const PaintWatch barPaints(bar);
+    const PaintWatch panePaints(pane);
+    for (int frame : {2, 99999, 3}) show(frame);
     // The bar paints only the background behind the pane.
     EXPECT_EQ(barPaints.painted - pane->geometry(), QRegion());
     EXPECT_EQ(panePaints.painted, QRegion(pane->rect()));
