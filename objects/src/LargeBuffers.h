@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Advises the kernel to back the whole 2 MiB pages inside [data, data + bytes) with huge pages.
@@ -27,6 +28,16 @@ void ReserveLarge(std::vector<T>& buffer, size_t count)
 {
     buffer.reserve(count);
     AdviseHugePages(buffer.data(), buffer.capacity() * sizeof(T));
+}
+
+// Room for `count` items left unset, to be written soon (by any thread), with the advice above:
+// unlike a vector, it is not filled once on the calling thread before that.
+template <typename T>
+std::unique_ptr<T[]> NewLarge(size_t count)
+{
+    std::unique_ptr<T[]> buffer = std::make_unique_for_overwrite<T[]>(count);
+    AdviseHugePages(buffer.get(), count * sizeof(T));
+    return buffer;
 }
 
 // A buffer of `count` items of the value `value`, with the advice above.
