@@ -19,6 +19,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <span>
@@ -31,6 +32,11 @@
 namespace {
 
 constexpr size_t kMaxSmoothedNormals = 1024;
+
+float Dot(const COBVertex& a, const COBVertex& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // Whether two unit normals with this dot product lie closer than the crease angle. A dot product
 // pushed out of [-1, 1] by rounding has no angle (acos gives NaN) and never counts as closer.
@@ -77,8 +83,11 @@ constexpr size_t kVerticesPerBlock = 4096;
 // Below this many triangles a model is smoothed on the calling thread alone.
 constexpr size_t kTrianglesForWorkers = 16 * kVerticesPerBlock;
 
-// Four floats worked on side by side.
+// Four floats worked on side by side, and their masks (-1 where a comparison holds).
 using Four = float __attribute__((vector_size(16)));
+using FourInts = int32_t __attribute__((vector_size(16)));
+// The most distinct normals of a vertex averaged side by side.
+constexpr size_t kLanes = 8;
 
 // A hash of a normal for finding equal ones among many: equal vectors hash alike, as adding +0
 // makes both zeros +0. Its high bits choose a group, its low bits a slot.
@@ -146,9 +155,9 @@ bool IsFirstHolder(const COBTriangle& tri, int c)
 // triangle (its first corner holding v). A model has far fewer than 2^30 triangles: each takes 48
 // bytes.
 struct Corners {
-    std::unique_ptr<COBVertex[]> faces;
-    std::vector<uint32_t> first;
-    std::unique_ptr<uint32_t[]> corners;
+    MappedArray<COBVertex> faces;
+    MappedArray<uint32_t> first;
+    MappedArray<uint32_t> corners;
 };
 
 // Two passes over the triangles, each part of them on a core of its own: the first makes the face
@@ -158,12 +167,12 @@ Corners IndexCorners(const std::vector<COBVertex>& vertices, const std::vector<C
 {
     const size_t vertexCount = vertices.size(), triangleCount = triangles.size();
     Corners index;
-    index.faces = NewLarge<COBVertex>(triangleCount);
-    std::vector<std::vector<uint32_t>> next(parts);  // per part and vertex: a count, then a place
+    index.faces = MappedArray<COBVertex>(triangleCount);
+    std::vector<MappedArray<uint32_t>> next(parts);  // per part and vertex: a count, then a place
     std::vector<std::vector<uint32_t>> zeroed(parts);
     ForEachPart(triangleCount, parts, [&](size_t p, size_t begin, size_t end) {
-        std::vector<uint32_t>& count = next[p];
-        AssignLarge(count, vertexCount, uint32_t{0});
+        next[p] = MappedArray<uint32_t>(vertexCount);  // fresh memory reads 0
+        uint32_t* const count = next[p].data();
         for (size_t t = begin; t < end; ++t) {
             const COBTriangle& tri = triangles[t];
             const COBVertex n = FaceNormal(vertices[size_t(tri.vertex[0])], vertices[size_t(tri.vertex[1])],
@@ -182,14 +191,14 @@ Corners IndexCorners(const std::vector<COBVertex>& vertices, const std::vector<C
         for (uint32_t t : part) index.faces[t] = zeroes[zeroes.FindOrAppend(index.faces[t])];
     }
 
-    AssignLarge(index.first, vertexCount + 1, uint32_t{0});
+    index.first = MappedArray<uint32_t>(vertexCount + 1);
     uint32_t placed = 0;
     for (size_t v = 0; v < vertexCount; ++v) {
         index.first[v] = placed;
-        for (std::vector<uint32_t>& count : next) placed += std::exchange(count[v], placed);
+        for (MappedArray<uint32_t>& count : next) placed += std::exchange(count[v], placed);
     }
     index.first[vertexCount] = placed;
-    index.corners = NewLarge<uint32_t>(placed);
+    index.corners = MappedArray<uint32_t>(placed);
     ForEachPart(triangleCount, parts, [&](size_t p, size_t begin, size_t end) {
         uint32_t* place = next[p].data();
         for (size_t t = begin; t < end; ++t) {
@@ -207,8 +216,7 @@ Corners IndexCorners(const std::vector<COBVertex>& vertices, const std::vector<C
 // slot the place among them of the normal it is to have. A normal equal to one the vertex wanted
 // before is that one again, as it would be in the list; equal normals of different vertices are
 // left for the list to find. The room it works in grows to the largest vertex and stays, so that
-// a vertex costs no allocation; it is read through plain pointers, which the compiler keeps in
-// registers.
+// a vertex costs no allocation.
 class VertexSmoother {
   public:
     VertexSmoother(const Corners& index, std::vector<COBTriangle>& triangles, float lowestDot)
@@ -224,7 +232,6 @@ class VertexSmoother {
         const size_t cornerCount = m_index.first[v + 1] - m_index.first[v];
         if (m_placeOf.size() < cornerCount) {
             m_distinct.resize(cornerCount);
-            m_four.resize(cornerCount);
             m_placeOf.resize(cornerCount);
             m_meanAt.resize(cornerCount);
             m_faceAt.resize(cornerCount);
@@ -236,10 +243,10 @@ class VertexSmoother {
         std::fill_n(m_faceAt.data(), distinct, -1);
         const size_t start = count;
         // The averaged normals are wanted first, in corner order, then the unsmoothed ones.
-        if (distinct <= 64) {
-            WantMeans<false>(distinct, cornerCount, wanted, count);
+        if (distinct <= kLanes) {
+            WantMeansSideBySide(distinct, cornerCount, wanted, count);
         } else if (distinct <= kMaxSmoothedNormals) {
-            WantMeans<true>(distinct, cornerCount, wanted, count);
+            WantMeansOneByOne(distinct, cornerCount, wanted, count);
         }
         const size_t means = count;
         for (size_t i = 0; i < cornerCount; ++i) {
@@ -256,20 +263,16 @@ class VertexSmoother {
     }
 
   private:
-    // The distinct face normals met at the vertex, in the order the corners bring them (also as
-    // fours), and which of them each corner brings. Returns how many there are.
+    // The distinct face normals met at the vertex, in the order the corners bring them, and which
+    // of them each corner brings. Returns how many there are.
     size_t FindDistinct(const uint32_t* corners, size_t cornerCount)
     {
         COBVertex* const distinct = m_distinct.data();
-        Four* const four = m_four.data();
         int32_t* const placeOf = m_placeOf.data();
         if (cornerCount > 16) {
             NormalList list;
             for (size_t i = 0; i < cornerCount; ++i) placeOf[i] = list.FindOrAppend(m_index.faces[corners[i] / 4]);
-            for (size_t d = 0; d < list.Size(); ++d) {
-                distinct[d] = list[int32_t(d)];
-                four[d] = Four{distinct[d].x, distinct[d].y, distinct[d].z, 0.0f};
-            }
+            for (size_t d = 0; d < list.Size(); ++d) distinct[d] = list[int32_t(d)];
             return list.Size();
         }
         size_t count = 0;
@@ -277,79 +280,130 @@ class VertexSmoother {
             const COBVertex n = m_index.faces[corners[i] / 4];
             size_t d = 0;
             while (d < count && !Equal(distinct[d], n)) ++d;
-            if (d == count) {
-                distinct[count] = n;
-                four[count++] = Four{n.x, n.y, n.z, 0.0f};
-            }
+            if (d == count) distinct[count++] = n;
             placeOf[i] = int32_t(d);
         }
         return count;
     }
 
-    // The averaged normal of each distinct normal that has others within the crease angle of it
-    // is wanted, in corner order. Up to 64 distinct normals, a row of bits is one word.
-    template <bool kWide>
-    void WantMeans(size_t distinct, size_t cornerCount, COBVertex* wanted, size_t& count)
+    // Up to kLanes distinct normals (nearly every vertex) are averaged side by side, one lane
+    // each. Lane d adds each other normal in turn, where it lies within the crease angle of d,
+    // and −0 elsewhere, which leaves every sum as it is: so each lane makes the additions, the
+    // division and the scaling that averaging d alone makes, in the same order. The lanes are
+    // worked on four at a time, as wide as the processor's plainest vector registers.
+    void WantMeansSideBySide(size_t distinct, size_t cornerCount, COBVertex* wanted, size_t& count)
     {
-        const size_t words = kWide ? (distinct + 63) / 64 : 1;
-        FindClose<kWide>(distinct, words);
+        constexpr size_t kQuads = kLanes / 4;
+        float x[kLanes] = {}, y[kLanes] = {}, z[kLanes] = {};
+        for (size_t d = 0; d < distinct; ++d) {
+            x[d] = m_distinct[d].x;
+            y[d] = m_distinct[d].y;
+            z[d] = m_distinct[d].z;
+        }
+        const size_t quads = (distinct + 3) / 4;
+        Four sumX[kQuads], sumY[kQuads], sumZ[kQuads];
+        FourInts others[kQuads];
+        for (size_t q = 0; q < quads; ++q) {
+            sumX[q] = Four{} + Load(&x[4 * q]);
+            sumY[q] = Four{} + Load(&y[4 * q]);
+            sumZ[q] = Four{} + Load(&z[4 * q]);
+            others[q] = FourInts{};
+        }
+        for (size_t o = 0; o < distinct; ++o) {
+            const float ox = x[o], oy = y[o], oz = z[o];
+            for (size_t q = 0; q < quads; ++q) {
+                const Four dot = Load(&x[4 * q]) * ox + Load(&y[4 * q]) * oy + Load(&z[4 * q]) * oz;
+                const FourInts lane = FourInts{0, 1, 2, 3} + int32_t(4 * q);
+                const FourInts close = (dot >= m_lowestDot) & (dot <= 1.0f) & (lane != int32_t(o));
+                sumX[q] += WhereElseMinusZero(close, ox);
+                sumY[q] += WhereElseMinusZero(close, oy);
+                sumZ[q] += WhereElseMinusZero(close, oz);
+                others[q] -= close;
+            }
+        }
+        float unitX[kLanes], unitY[kLanes], unitZ[kLanes];
+        int32_t closeCount[kLanes];
+        for (size_t q = 0; q < quads; ++q) {
+            const Four k = __builtin_convertvector(others[q] + 1, Four);
+            const Four meanX = sumX[q] / k, meanY = sumY[q] / k, meanZ = sumZ[q] / k;
+            const Four lengthSquared = meanX * meanX + meanY * meanY + meanZ * meanZ;
+            Four length = lengthSquared;
+            for (int l = 0; l < 4; ++l) length[l] = std::sqrt(lengthSquared[l]);
+            // Normalize leaves a vector of length 0 as it is.
+            const FourInts zeroLength = length == 0.0f;
+            length = std::bit_cast<Four>((zeroLength & std::bit_cast<FourInts>(Four{} + 1.0f)) |
+                                         (~zeroLength & std::bit_cast<FourInts>(length)));
+            Store(&unitX[4 * q], meanX / length);
+            Store(&unitY[4 * q], meanY / length);
+            Store(&unitZ[4 * q], meanZ / length);
+            std::memcpy(&closeCount[4 * q], &others[q], sizeof others[q]);
+        }
+
         const size_t start = count;
         int32_t* const meanAt = m_meanAt.data();
         for (size_t i = 0; i < cornerCount; ++i) {
             const size_t d = size_t(m_placeOf[i]);
-            if (meanAt[d] >= 0) continue;
-            const uint64_t* const row = &m_close[d * words];
-            bool close = false;
-            for (size_t w = 0; w < words; ++w) close |= row[w] != 0;
-            if (close) meanAt[d] = WantMean(Mean(d, row, words), wanted, start, count);
+            if (meanAt[d] >= 0 || closeCount[d] == 0) continue;
+            meanAt[d] = WantMean({unitX[d], unitY[d], unitZ[d]}, wanted, start, count);
         }
     }
 
-    // For each distinct normal, a row of bits: the others within the crease angle of it. The
-    // dot product of a pair is the same either way round, so each pair is looked at once.
-    template <bool kWide>
-    void FindClose(size_t distinct, size_t words)
+    static Four Load(const float* four)
     {
-        if (m_close.size() < distinct * words) m_close.resize(distinct * words);
-        uint64_t* const close = m_close.data();
-        const Four* const normals = m_four.data();
-        std::fill_n(close, distinct * words, 0);
+        Four value;
+        std::memcpy(&value, four, sizeof value);
+        return value;
+    }
+    static void Store(float* four, Four value) { std::memcpy(four, &value, sizeof value); }
+
+    // `value` in the lanes where `where` is set, −0 in the others.
+    static Four WhereElseMinusZero(FourInts where, float value)
+    {
+        const FourInts bits = FourInts{} + std::bit_cast<int32_t>(value);
+        return std::bit_cast<Four>((bits & where) | (~where & INT32_MIN));
+    }
+
+    // More distinct normals are averaged one by one, each with a row of bits: the others within
+    // the crease angle of it. The dot product of a pair is the same either way round, so each
+    // pair is looked at once.
+    void WantMeansOneByOne(size_t distinct, size_t cornerCount, COBVertex* wanted, size_t& count)
+    {
+        const size_t words = (distinct + 63) / 64;
+        m_close.assign(distinct * words, 0);
         for (size_t d = 0; d < distinct; ++d) {
             for (size_t o = d + 1; o < distinct; ++o) {
-                const Four product = normals[d] * normals[o];
-                const float dot = product[0] + product[1] + product[2];
+                const float dot = Dot(m_distinct[d], m_distinct[o]);
                 if (dot >= m_lowestDot && dot <= 1.0f) {
-                    if (kWide) {
-                        close[d * words + o / 64] |= uint64_t{1} << (o % 64);
-                        close[o * words + d / 64] |= uint64_t{1} << (d % 64);
-                    } else {
-                        close[d] |= uint64_t{1} << o;
-                        close[o] |= uint64_t{1} << d;
-                    }
+                    m_close[d * words + o / 64] |= uint64_t{1} << (o % 64);
+                    m_close[o * words + d / 64] |= uint64_t{1} << (d % 64);
                 }
             }
         }
-    }
-
-    // The mean of a normal and the others within the crease angle of it, added in their order.
-    // The three components are added, divided and scaled side by side, each exactly as alone.
-    COBVertex Mean(size_t d, const uint64_t* row, size_t words) const
-    {
-        const Four* const normals = m_four.data();
-        Four sum = {0.0f, 0.0f, 0.0f, 0.0f};
-        sum += normals[d];
-        int k = 1;
-        for (size_t w = 0; w < words; ++w) {
-            for (uint64_t bits = row[w]; bits != 0; bits &= bits - 1) {
-                sum += normals[w * 64 + size_t(std::countr_zero(bits))];
-                ++k;
+        const size_t start = count;
+        for (size_t i = 0; i < cornerCount; ++i) {
+            const size_t d = size_t(m_placeOf[i]);
+            if (m_meanAt[d] >= 0) continue;
+            const uint64_t* const row = &m_close[d * words];
+            if (std::all_of(row, row + words, [](uint64_t bits) { return bits == 0; })) continue;
+            // The mean of the normal and the others within the crease angle of it, added in
+            // their order.
+            COBVertex sum = {0.0f, 0.0f, 0.0f};
+            const auto add = [&sum](const COBVertex& n) {
+                sum.x += n.x;
+                sum.y += n.y;
+                sum.z += n.z;
+            };
+            add(m_distinct[d]);
+            int k = 1;
+            for (size_t w = 0; w < words; ++w) {
+                for (uint64_t bits = row[w]; bits != 0; bits &= bits - 1) {
+                    add(m_distinct[w * 64 + size_t(std::countr_zero(bits))]);
+                    ++k;
+                }
             }
+            m_meanAt[d] =
+                WantMean(Normalize({sum.x / float(k), sum.y / float(k), sum.z / float(k)}), wanted, start, count);
         }
-        const Four mean = sum / Four{float(k), float(k), float(k), 1.0f};
-        const float length = std::sqrt(mean[0] * mean[0] + mean[1] * mean[1] + mean[2] * mean[2]);
-        if (length == 0.0f) return {mean[0], mean[1], mean[2]};
-        const Four unit = mean / length;
-        return {unit[0], unit[1], unit[2]};
     }
 
     // The place of an averaged normal among the wanted ones: one the vertex wanted before, or a
@@ -386,7 +440,6 @@ class VertexSmoother {
     const float m_lowestDot;
     std::vector<COBVertex> m_distinct;
     std::vector<int32_t> m_placeOf;
-    std::vector<Four> m_four;  // the distinct normals, with a fourth component 0
     std::vector<uint64_t> m_close;
     std::vector<int32_t> m_meanAt;
     std::vector<int32_t> m_faceAt;
@@ -401,18 +454,21 @@ struct Wanted {
 constexpr uint32_t kFirstOfKind = uint32_t{1} << 31;
 
 // Room for the wanted normals of the blocks one thread smooths, in pieces that are only touched
-// as far as they are used.
+// as far as they are used. The first piece has room for about as many normals as the thread's
+// share of the corners, which is more than a model usually wants: one piece, asked for once, as
+// each new piece of fresh memory costs its first touch again.
 class WantedArena {
   public:
+    explicit WantedArena(size_t firstPiece) : m_nextPiece(std::max<size_t>(firstPiece, 4096)) {}
+
     // Room for `count` normals after the ones used so far.
     Wanted* Use(size_t count)
     {
         if (m_left < count) {
-            // Pieces grow from small to large, so that a small model asks for little memory.
             const size_t size = std::max(count, m_nextPiece);
-            m_nextPiece = std::min(kPiece, 2 * m_nextPiece);
-            m_pieces.push_back(NewLarge<Wanted>(size));
-            m_free = m_pieces.back().get();
+            m_nextPiece = 2 * size;
+            m_pieces.emplace_back(size);
+            m_free = m_pieces.back().data();
             m_left = size;
         }
         Wanted* room = m_free;
@@ -422,9 +478,8 @@ class WantedArena {
     }
 
   private:
-    static constexpr size_t kPiece = size_t{1} << 21;  // 32 MiB
-    std::vector<std::unique_ptr<Wanted[]>> m_pieces;
-    size_t m_nextPiece = size_t{1} << 12;
+    std::vector<MappedArray<Wanted>> m_pieces;
+    size_t m_nextPiece;
     Wanted* m_free = nullptr;
     size_t m_left = 0;
 };
@@ -541,7 +596,8 @@ void QVObject::SmoothNormals(float creaseAngle)
     // wanted normals, and the block's normals are sorted into their groups.
     const size_t blockCount = (vertexCount + kVerticesPerBlock - 1) / kVerticesPerBlock;
     WantedGroups groups(blockCount, index.first[vertexCount]);
-    std::vector<WantedArena> arenas(parts);
+    std::vector<WantedArena> arenas;
+    for (size_t p = 0; p < parts; ++p) arenas.emplace_back(index.first[vertexCount] / parts);
     const float lowestDot = LowestDotBelowCrease(creaseAngle);
     std::atomic<size_t> nextBlock = 0;
     RunParts(parts, [&](size_t p) {
@@ -561,8 +617,8 @@ void QVObject::SmoothNormals(float creaseAngle)
     // The list takes the first normal of each kind, in block order and within a block in order.
     std::vector<uint32_t> blockStart(blockCount + 1, 0);
     for (size_t b = 0; b < blockCount; ++b) blockStart[b + 1] = blockStart[b] + uint32_t(groups.Block(b).size());
-    const std::unique_ptr<int32_t[]> numberOf = NewLarge<int32_t>(blockStart[blockCount]);
-    std::vector<uint32_t> firstNumber = MarkFirsts(groups, blockStart, parts, numberOf.get());
+    const MappedArray<int32_t> numberOf(blockStart[blockCount]);
+    std::vector<uint32_t> firstNumber = MarkFirsts(groups, blockStart, parts, numberOf.data());
     uint32_t listSize = 0;
     for (uint32_t& firsts : firstNumber) listSize += std::exchange(firsts, listSize);
     AssignLarge(m_normals, listSize, COBVertex{0.0f, 0.0f, 0.0f});
