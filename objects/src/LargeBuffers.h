@@ -6,6 +6,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -32,47 +33,52 @@ void ReserveLarge(std::vector<T>& buffer, size_t count)
     AdviseHugePages(buffer.data(), buffer.capacity() * sizeof(T));
 }
 
-// Room for `count` items of a plain type, left unset, to be written soon (by any thread). It is
-// mapped on its own rather than taken from the heap, and from 1 MiB on in whole huge pages where
-// the system grants them: filling it faults once per 2 MiB, and giving it back leaves the heap as
-// it was, so the memory the heap keeps for the next model is neither given back nor faulted in
-// again.
+// Room for `count` items of a plain type, left unset, to be written soon (by any thread). From
+// 1 MiB on it is mapped on its own rather than taken from the heap, in whole huge pages where the
+// system grants them: filling it faults once per 2 MiB, and giving it back leaves the heap as it
+// was, so the memory the heap keeps for the next model is neither given back nor faulted in
+// again. Less comes from the heap, whose pages are mostly touched already.
 template <typename T>
-class MappedArray {
+class ScratchArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
   public:
-    MappedArray() = default;
-    explicit MappedArray(size_t count) : m_count(count)
+    ScratchArray() = default;
+    explicit ScratchArray(size_t count) : m_count(count)
     {
-        constexpr size_t kHugePage = size_t{2} << 20, kPage = 4096;
-        if (count == 0) return;
-        if (count > SIZE_MAX / sizeof(T) - kHugePage) throw std::bad_alloc();
+        constexpr size_t kHugePage = size_t{2} << 20;
+        if (count > (SIZE_MAX - kHugePage) / sizeof(T)) throw std::bad_alloc();
         const size_t bytes = count * sizeof(T);
         // From 1 MiB on a huge page costs less to fill than the small pages it replaces.
-        const size_t unit = bytes >= kHugePage / 2 ? kHugePage : kPage;
-        m_bytes = (bytes + unit - 1) / unit * unit;
-        // A huge layout is mapped one huge page longer, to start on a huge page boundary.
-        const size_t mapped = m_bytes + (unit == kHugePage ? kHugePage : 0);
-        void* map = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (bytes < kHugePage / 2) {
+            m_data = static_cast<T*>(::operator new(std::max<size_t>(bytes, 1)));
+            return;
+        }
+        // Mapped one huge page longer, to start on a huge page boundary.
+        m_mapped = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* map = mmap(nullptr, m_mapped + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (map == MAP_FAILED) throw std::bad_alloc();
         const uintptr_t begin = reinterpret_cast<uintptr_t>(map);
-        const uintptr_t aligned = (begin + unit - 1) & ~uintptr_t(unit - 1);
+        const uintptr_t aligned = (begin + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
         if (aligned > begin) munmap(map, aligned - begin);
-        if (begin + mapped > aligned + m_bytes)
-            munmap(reinterpret_cast<void*>(aligned + m_bytes), begin + mapped - aligned - m_bytes);
+        if (begin + kHugePage > aligned)
+            munmap(reinterpret_cast<void*>(aligned + m_mapped), begin + kHugePage - aligned);
         m_data = reinterpret_cast<T*>(aligned);
-        if (unit == kHugePage) madvise(m_data, m_bytes, MADV_HUGEPAGE);
+        madvise(m_data, m_mapped, MADV_HUGEPAGE);
     }
-    MappedArray(MappedArray&& other) noexcept { Swap(other); }
-    MappedArray& operator=(MappedArray&& other) noexcept
+    ScratchArray(ScratchArray&& other) noexcept { Swap(other); }
+    ScratchArray& operator=(ScratchArray&& other) noexcept
     {
-        MappedArray(std::move(other)).Swap(*this);
+        ScratchArray(std::move(other)).Swap(*this);
         return *this;
     }
-    ~MappedArray()
+    ~ScratchArray()
     {
-        if (m_data != nullptr) munmap(m_data, m_bytes);
+        if (m_mapped != 0) {
+            munmap(m_data, m_mapped);
+        } else {
+            ::operator delete(m_data);
+        }
     }
 
     T* data() const { return m_data; }
@@ -80,16 +86,16 @@ class MappedArray {
     T& operator[](size_t i) const { return m_data[i]; }
 
   private:
-    void Swap(MappedArray& other) noexcept
+    void Swap(ScratchArray& other) noexcept
     {
         std::swap(m_data, other.m_data);
         std::swap(m_count, other.m_count);
-        std::swap(m_bytes, other.m_bytes);
+        std::swap(m_mapped, other.m_mapped);
     }
 
     T* m_data = nullptr;
     size_t m_count = 0;
-    size_t m_bytes = 0;
+    size_t m_mapped = 0;  // bytes mapped on their own, 0 for room from the heap
 };
 
 // A buffer of `count` items of the value `value`, with the advice above.

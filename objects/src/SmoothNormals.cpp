@@ -155,9 +155,9 @@ bool IsFirstHolder(const COBTriangle& tri, int c)
 // triangle (its first corner holding v). A model has far fewer than 2^30 triangles: each takes 48
 // bytes.
 struct Corners {
-    MappedArray<COBVertex> faces;
-    MappedArray<uint32_t> first;
-    MappedArray<uint32_t> corners;
+    ScratchArray<COBVertex> faces;
+    ScratchArray<uint32_t> first;
+    ScratchArray<uint32_t> corners;
 };
 
 // Two passes over the triangles, each part of them on a core of its own: the first makes the face
@@ -167,12 +167,13 @@ Corners IndexCorners(const std::vector<COBVertex>& vertices, const std::vector<C
 {
     const size_t vertexCount = vertices.size(), triangleCount = triangles.size();
     Corners index;
-    index.faces = MappedArray<COBVertex>(triangleCount);
-    std::vector<MappedArray<uint32_t>> next(parts);  // per part and vertex: a count, then a place
+    index.faces = ScratchArray<COBVertex>(triangleCount);
+    std::vector<ScratchArray<uint32_t>> next(parts);  // per part and vertex: a count, then a place
     std::vector<std::vector<uint32_t>> zeroed(parts);
     ForEachPart(triangleCount, parts, [&](size_t p, size_t begin, size_t end) {
-        next[p] = MappedArray<uint32_t>(vertexCount);  // fresh memory reads 0
+        next[p] = ScratchArray<uint32_t>(vertexCount);
         uint32_t* const count = next[p].data();
+        std::fill_n(count, vertexCount, 0);
         for (size_t t = begin; t < end; ++t) {
             const COBTriangle& tri = triangles[t];
             const COBVertex n = FaceNormal(vertices[size_t(tri.vertex[0])], vertices[size_t(tri.vertex[1])],
@@ -191,14 +192,14 @@ Corners IndexCorners(const std::vector<COBVertex>& vertices, const std::vector<C
         for (uint32_t t : part) index.faces[t] = zeroes[zeroes.FindOrAppend(index.faces[t])];
     }
 
-    index.first = MappedArray<uint32_t>(vertexCount + 1);
+    index.first = ScratchArray<uint32_t>(vertexCount + 1);
     uint32_t placed = 0;
     for (size_t v = 0; v < vertexCount; ++v) {
         index.first[v] = placed;
-        for (MappedArray<uint32_t>& count : next) placed += std::exchange(count[v], placed);
+        for (ScratchArray<uint32_t>& count : next) placed += std::exchange(count[v], placed);
     }
     index.first[vertexCount] = placed;
-    index.corners = MappedArray<uint32_t>(placed);
+    index.corners = ScratchArray<uint32_t>(placed);
     ForEachPart(triangleCount, parts, [&](size_t p, size_t begin, size_t end) {
         uint32_t* place = next[p].data();
         for (size_t t = begin; t < end; ++t) {
@@ -478,7 +479,7 @@ class WantedArena {
     }
 
   private:
-    std::vector<MappedArray<Wanted>> m_pieces;
+    std::vector<ScratchArray<Wanted>> m_pieces;
     size_t m_nextPiece;
     Wanted* m_free = nullptr;
     size_t m_left = 0;
@@ -617,7 +618,7 @@ void QVObject::SmoothNormals(float creaseAngle)
     // The list takes the first normal of each kind, in block order and within a block in order.
     std::vector<uint32_t> blockStart(blockCount + 1, 0);
     for (size_t b = 0; b < blockCount; ++b) blockStart[b + 1] = blockStart[b] + uint32_t(groups.Block(b).size());
-    const MappedArray<int32_t> numberOf(blockStart[blockCount]);
+    const ScratchArray<int32_t> numberOf(blockStart[blockCount]);
     std::vector<uint32_t> firstNumber = MarkFirsts(groups, blockStart, parts, numberOf.data());
     uint32_t listSize = 0;
     for (uint32_t& firsts : firstNumber) listSize += std::exchange(firsts, listSize);
