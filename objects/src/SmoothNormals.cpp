@@ -493,8 +493,9 @@ class WantedGroups {
   public:
     WantedGroups(size_t blocks, size_t cornerCount)
     {
-        // Groups of a few thousand normals; a vertex wants about half as many as it has corners.
-        while (m_groupBits < 16 && ((cornerCount / 2) >> m_groupBits) > 4096 &&
+        // Groups of about ten thousand normals (a vertex wants about half as many as it has
+        // corners), whose index still fits the cache, in as few pieces as that allows.
+        while (m_groupBits < 16 && ((cornerCount / 2) >> m_groupBits) > 16384 &&
                (blocks << (m_groupBits + 1)) <= (size_t{1} << 24))
             ++m_groupBits;
         m_blocks.resize(blocks);
@@ -543,7 +544,9 @@ std::vector<uint32_t> MarkFirsts(const WantedGroups& groups, const std::vector<u
                                  int32_t* numberOf)
 {
     std::vector<std::vector<uint32_t>> firsts(parts, std::vector<uint32_t>(groups.Blocks(), 0));
-    std::atomic<size_t> nextGroup = 0;
+    // Groups are handed out in runs, so that two threads seldom mark in the same cache line.
+    constexpr size_t kRun = 8;
+    std::atomic<size_t> nextRun = 0;
     RunParts(parts, [&](size_t p) {
         struct Known {
             COBVertex normal;
@@ -551,7 +554,7 @@ std::vector<uint32_t> MarkFirsts(const WantedGroups& groups, const std::vector<u
         };
         std::vector<Known> known;
         std::vector<uint32_t> slots;  // known + 1, 0 for a free slot
-        for (size_t g = nextGroup++; g < groups.Groups(); g = nextGroup++) {
+        for (size_t g = kRun * nextRun++; g < groups.Groups(); g = (g + 1) % kRun != 0 ? g + 1 : kRun * nextRun++) {
             size_t count = 0;
             for (size_t b = 0; b < groups.Blocks(); ++b) count += groups.Group(b, g).size();
             size_t size = 16;
