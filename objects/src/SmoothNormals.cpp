@@ -243,11 +243,13 @@ class VertexSmoother {
         std::fill_n(meanAt, distinct, -1);
         std::fill_n(m_faceAt.data(), distinct, -1);
         const size_t start = count;
-        // The averaged normals are wanted first, in corner order, then the unsmoothed ones.
+        // The averaged normals are wanted first, in corner order, then the unsmoothed ones. The
+        // distinct normals are numbered in the order the corners bring them, so in corner order
+        // is in that order.
         if (distinct <= kLanes) {
-            WantMeansSideBySide(distinct, cornerCount, wanted, count);
+            WantMeansSideBySide(distinct, wanted, count);
         } else if (distinct <= kMaxSmoothedNormals) {
-            WantMeansOneByOne(distinct, cornerCount, wanted, count);
+            WantMeansOneByOne(distinct, wanted, count);
         }
         const size_t means = count;
         for (size_t i = 0; i < cornerCount; ++i) {
@@ -292,7 +294,7 @@ class VertexSmoother {
     // and −0 elsewhere, which leaves every sum as it is: so each lane makes the additions, the
     // division and the scaling that averaging d alone makes, in the same order. The lanes are
     // worked on four at a time, as wide as the processor's plainest vector registers.
-    void WantMeansSideBySide(size_t distinct, size_t cornerCount, COBVertex* wanted, size_t& count)
+    void WantMeansSideBySide(size_t distinct, COBVertex* wanted, size_t& count)
     {
         constexpr size_t kQuads = kLanes / 4;
         float x[kLanes] = {}, y[kLanes] = {}, z[kLanes] = {};
@@ -341,11 +343,8 @@ class VertexSmoother {
         }
 
         const size_t start = count;
-        int32_t* const meanAt = m_meanAt.data();
-        for (size_t i = 0; i < cornerCount; ++i) {
-            const size_t d = size_t(m_placeOf[i]);
-            if (meanAt[d] >= 0 || closeCount[d] == 0) continue;
-            meanAt[d] = WantMean({unitX[d], unitY[d], unitZ[d]}, wanted, start, count);
+        for (size_t d = 0; d < distinct; ++d) {
+            if (closeCount[d] != 0) m_meanAt[d] = WantMean({unitX[d], unitY[d], unitZ[d]}, wanted, start, count);
         }
     }
 
@@ -367,7 +366,7 @@ class VertexSmoother {
     // More distinct normals are averaged one by one, each with a row of bits: the others within
     // the crease angle of it. The dot product of a pair is the same either way round, so each
     // pair is looked at once.
-    void WantMeansOneByOne(size_t distinct, size_t cornerCount, COBVertex* wanted, size_t& count)
+    void WantMeansOneByOne(size_t distinct, COBVertex* wanted, size_t& count)
     {
         const size_t words = (distinct + 63) / 64;
         m_close.assign(distinct * words, 0);
@@ -381,9 +380,7 @@ class VertexSmoother {
             }
         }
         const size_t start = count;
-        for (size_t i = 0; i < cornerCount; ++i) {
-            const size_t d = size_t(m_placeOf[i]);
-            if (m_meanAt[d] >= 0) continue;
+        for (size_t d = 0; d < distinct; ++d) {
             const uint64_t* const row = &m_close[d * words];
             if (std::all_of(row, row + words, [](uint64_t bits) { return bits == 0; })) continue;
             // The mean of the normal and the others within the crease angle of it, added in
