@@ -232,7 +232,7 @@ class VertexSmoother {
         const uint32_t* corners = &m_index.corners[m_index.first[v]];
         const size_t cornerCount = m_index.first[v + 1] - m_index.first[v];
         if (m_placeOf.size() < cornerCount) {
-            m_distinct.resize(cornerCount);
+            m_distinct.resize(std::max(cornerCount, kLanes));
             m_placeOf.resize(cornerCount);
             m_meanAt.resize(cornerCount);
             m_faceAt.resize(cornerCount);
@@ -297,25 +297,25 @@ class VertexSmoother {
     void WantMeansSideBySide(size_t distinct, COBVertex* wanted, size_t& count)
     {
         constexpr size_t kQuads = kLanes / 4;
-        float x[kLanes] = {}, y[kLanes] = {}, z[kLanes] = {};
-        for (size_t d = 0; d < distinct; ++d) {
-            x[d] = m_distinct[d].x;
-            y[d] = m_distinct[d].y;
-            z[d] = m_distinct[d].z;
-        }
+        // The lanes past the distinct normals hold what the room held before, and are not read.
+        const COBVertex* const n = m_distinct.data();
         const size_t quads = (distinct + 3) / 4;
-        Four sumX[kQuads], sumY[kQuads], sumZ[kQuads];
+        Four x[kQuads], y[kQuads], z[kQuads], sumX[kQuads], sumY[kQuads], sumZ[kQuads];
         FourInts others[kQuads];
         for (size_t q = 0; q < quads; ++q) {
-            sumX[q] = Four{} + Load(&x[4 * q]);
-            sumY[q] = Four{} + Load(&y[4 * q]);
-            sumZ[q] = Four{} + Load(&z[4 * q]);
+            const COBVertex* const four = &n[4 * q];
+            x[q] = Four{four[0].x, four[1].x, four[2].x, four[3].x};
+            y[q] = Four{four[0].y, four[1].y, four[2].y, four[3].y};
+            z[q] = Four{four[0].z, four[1].z, four[2].z, four[3].z};
+            sumX[q] = Four{} + x[q];
+            sumY[q] = Four{} + y[q];
+            sumZ[q] = Four{} + z[q];
             others[q] = FourInts{};
         }
         for (size_t o = 0; o < distinct; ++o) {
-            const float ox = x[o], oy = y[o], oz = z[o];
+            const float ox = n[o].x, oy = n[o].y, oz = n[o].z;
             for (size_t q = 0; q < quads; ++q) {
-                const Four dot = Load(&x[4 * q]) * ox + Load(&y[4 * q]) * oy + Load(&z[4 * q]) * oz;
+                const Four dot = x[q] * ox + y[q] * oy + z[q] * oz;
                 const FourInts lane = FourInts{0, 1, 2, 3} + int32_t(4 * q);
                 const FourInts close = (dot >= m_lowestDot) & (dot <= 1.0f) & (lane != int32_t(o));
                 sumX[q] += WhereElseMinusZero(close, ox);
@@ -348,12 +348,6 @@ class VertexSmoother {
         }
     }
 
-    static Four Load(const float* four)
-    {
-        Four value;
-        std::memcpy(&value, four, sizeof value);
-        return value;
-    }
     static void Store(float* four, Four value) { std::memcpy(four, &value, sizeof value); }
 
     // `value` in the lanes where `where` is set, −0 in the others.
