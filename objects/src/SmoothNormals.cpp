@@ -20,7 +20,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <numbers>
 #include <span>
 #include <thread>
@@ -437,8 +436,8 @@ class VertexSmoother {
     std::vector<int32_t> m_faceAt;
 };
 
-// A wanted normal and its place among its block's; the top bit marks the first of its kind in
-// the model, the one that goes into the list.
+// A wanted normal and its place among its block's (far below 2^31); the top bit marks the first
+// of its kind in the model, the one that goes into the list.
 struct Wanted {
     COBVertex normal;
     uint32_t place;
