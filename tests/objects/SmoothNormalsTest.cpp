@@ -258,6 +258,49 @@ TEST(SmoothNormals, LargeModelMatchesTheVertexByTriangleSmoothingExactly)
     EXPECT_EQ(differing, 0u);
 }
 
+// A fan is one face, so all its triangles meet at its hub: from one distinct normal there (a flat
+// fan) to many (a cone, or a crown of rising and falling spokes), each averaged with those of the
+// others that lie within the crease angle.
+TEST(SmoothNormals, FanHubsMatchTheVertexByTriangleSmoothingExactly)
+{
+    struct Case {
+        int spokes;
+        float hub;   // height of the hub over the rim
+        float rise;  // height of each of five rim points over the one before
+    };
+    const Case cases[] = {{20, 0.0f, 0.0f}, {20, 1.0f, 0.0f}, {3, 1.0f, 0.4f},  {8, 1.0f, 0.4f},
+                          {9, 1.0f, 0.4f},  {16, 1.0f, 0.4f}, {17, 1.0f, 0.4f}, {70, 1.0f, 0.4f}};
+    for (const Case& fan : cases) {
+        CobPolygonObject object;
+        object.id = 1;
+        object.texCoords = {{0, 0}};
+        object.vertices.push_back({0, 0, fan.hub});
+        for (int i = 0; i <= fan.spokes; ++i) {
+            const double a = 2 * std::numbers::pi * i / fan.spokes;
+            object.vertices.push_back({float(std::cos(a)), float(std::sin(a)), fan.rise * float(i % 5)});
+        }
+        std::vector<int32_t> ring(size_t(fan.spokes) + 2);
+        for (size_t i = 0; i < ring.size(); ++i) ring[i] = int32_t(i);
+        object.faces = {Face(ring)};
+        CobWriter writer;
+        writer.AddPolygonObject(object);
+        LoadedModel result = LoadBytes(Bytes(writer));
+        ASSERT_TRUE(result.loaded);
+        std::vector<COBTriangle> expected = result.model->GetTriangles();
+        std::vector<COBVertex> expectedNormals;
+        ReferenceSmooth(result.model->GetVertices(), expected, 42.0f, expectedNormals);
+        result.model->SmoothNormals(42.0f);
+        const QVObject& model = *result.model;
+        ASSERT_EQ(model.GetNormals().size(), expectedNormals.size()) << fan.spokes;
+        for (size_t i = 0; i < expectedNormals.size(); ++i)
+            EXPECT_TRUE(Same(model.GetNormals()[i], expectedNormals[i])) << fan.spokes << " normal " << i;
+        for (size_t t = 0; t < expected.size(); ++t) {
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(model.GetTriangles()[t].normal[c], expected[t].normal[c]) << fan.spokes;
+        }
+    }
+}
+
 // A fan is one face, so all its triangles meet at its first corner. Past 1024 distinct normals at
 // one vertex that vertex stays flat, so a hostile hub cannot stall smoothing for minutes.
 TEST(SmoothNormals, OnlyHubsOfMoreThan1024NormalsStayFlat)
