@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -125,6 +126,35 @@ void ReferenceSmooth(const std::vector<COBVertex>& vertices, std::vector<COBTria
     normals = result.entries;
 }
 
+// What the vertex-by-triangle smoothing makes of a model: its normal list and corner references.
+struct Reference {
+    std::vector<COBTriangle> triangles;
+    std::vector<COBVertex> normals;
+};
+
+// The reference smoothing of `model` as it is now, before it smooths itself.
+Reference ReferenceOf(const QVObject& model, float crease)
+{
+    Reference reference{model.GetTriangles(), {}};
+    ReferenceSmooth(model.GetVertices(), reference.triangles, crease, reference.normals);
+    return reference;
+}
+
+// How many normals and corner references of a smoothed object differ from the reference; a normal
+// list of another length differs in every entry.
+size_t Differences(const QVObject& object, const Reference& reference)
+{
+    const std::vector<COBVertex>& normals = object.GetNormals();
+    size_t differing =
+        normals.size() == reference.normals.size() ? 0 : std::max(normals.size(), reference.normals.size());
+    for (size_t i = 0; i < std::min(normals.size(), reference.normals.size()); ++i)
+        differing += !Same(normals[i], reference.normals[i]);
+    for (size_t t = 0; t < reference.triangles.size(); ++t) {
+        for (int c = 0; c < 3; ++c) differing += object.GetTriangles()[t].normal[c] != reference.triangles[t].normal[c];
+    }
+    return differing;
+}
+
 }  // namespace
 
 TEST(SmoothNormals, CubeKeepsSixFlatNormals)
@@ -200,19 +230,10 @@ TEST(SmoothNormals, MatchesTheVertexByTriangleSmoothingExactly)
     ASSERT_TRUE(result.loaded);
     for (float crease : {0.0f, 20.0f, 42.0f, 180.0f}) {
         LoadedModel copy = LoadBytes(Bytes(writer, false));
-        std::vector<COBTriangle> expected = copy.model->GetTriangles();
-        std::vector<COBVertex> expectedNormals;
-        ReferenceSmooth(copy.model->GetVertices(), expected, crease, expectedNormals);
+        const Reference expected = ReferenceOf(*copy.model, crease);
         copy.model->SmoothNormals(crease);
-        for (const QVObject* object : {copy.model.Get(), copy.model->GetChildren()[0].Get()}) {
-            ASSERT_EQ(object->GetNormals().size(), expectedNormals.size()) << crease;
-            for (size_t i = 0; i < expectedNormals.size(); ++i) {
-                EXPECT_TRUE(Same(object->GetNormals()[i], expectedNormals[i])) << crease << " normal " << i;
-            }
-            for (size_t t = 0; t < expected.size(); ++t) {
-                for (int c = 0; c < 3; ++c) EXPECT_EQ(object->GetTriangles()[t].normal[c], expected[t].normal[c]);
-            }
-        }
+        for (const QVObject* object : {copy.model.Get(), copy.model->GetChildren()[0].Get()})
+            EXPECT_EQ(Differences(*object, expected), 0u) << crease;
     }
 }
 
@@ -242,20 +263,9 @@ TEST(SmoothNormals, LargeModelMatchesTheVertexByTriangleSmoothingExactly)
     const std::vector<unsigned char> bytes = Bytes(writer);
     LoadedModel result = LoadBytes(bytes);
     ASSERT_TRUE(result.loaded);
-    std::vector<COBTriangle> expected = result.model->GetTriangles();
-    std::vector<COBVertex> expectedNormals;
-    ReferenceSmooth(result.model->GetVertices(), expected, 42.0f, expectedNormals);
+    const Reference expected = ReferenceOf(*result.model, 42.0f);
     result.model->SmoothNormals(42.0f);
-    const QVObject& model = *result.model;
-    ASSERT_EQ(model.GetNormals().size(), expectedNormals.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < expectedNormals.size(); ++i) differing += !Same(model.GetNormals()[i], expectedNormals[i]);
-    EXPECT_EQ(differing, 0u);
-    differing = 0;
-    for (size_t t = 0; t < expected.size(); ++t) {
-        for (int c = 0; c < 3; ++c) differing += model.GetTriangles()[t].normal[c] != expected[t].normal[c];
-    }
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(Differences(*result.model, expected), 0u);
 }
 
 // A fan is one face, so all its triangles meet at its hub: from one distinct normal there (a flat
@@ -286,18 +296,9 @@ TEST(SmoothNormals, FanHubsMatchTheVertexByTriangleSmoothingExactly)
         writer.AddPolygonObject(object);
         LoadedModel result = LoadBytes(Bytes(writer));
         ASSERT_TRUE(result.loaded);
-        std::vector<COBTriangle> expected = result.model->GetTriangles();
-        std::vector<COBVertex> expectedNormals;
-        ReferenceSmooth(result.model->GetVertices(), expected, 42.0f, expectedNormals);
+        const Reference expected = ReferenceOf(*result.model, 42.0f);
         result.model->SmoothNormals(42.0f);
-        const QVObject& model = *result.model;
-        ASSERT_EQ(model.GetNormals().size(), expectedNormals.size()) << fan.spokes;
-        for (size_t i = 0; i < expectedNormals.size(); ++i)
-            EXPECT_TRUE(Same(model.GetNormals()[i], expectedNormals[i])) << fan.spokes << " normal " << i;
-        for (size_t t = 0; t < expected.size(); ++t) {
-            for (int c = 0; c < 3; ++c)
-                EXPECT_EQ(model.GetTriangles()[t].normal[c], expected[t].normal[c]) << fan.spokes;
-        }
+        EXPECT_EQ(Differences(*result.model, expected), 0u) << fan.spokes << " spokes";
     }
 }
 
