@@ -13,6 +13,7 @@
 #include <string>
 
 #include "AuthoringFakes.h"
+#include "AuthoringPlugins.h"
 #include "CastListFrame.h"
 #include "PluginEnvironment.h"
 #include "TarnException.h"
@@ -24,33 +25,6 @@ namespace {
 
 constexpr int CW = CastListFrame::kCellWidth;
 constexpr int CH = CastListFrame::kCellHeight;
-
-// The real plug-ins under a main window with a document area and a stand-in timer, loaded once for
-// all the tests (after the application exists).
-struct AuthoringPlugins {
-    AuthoringPlugins()
-    {
-        m_window = new DocumentWindow;
-        UseDefaultDebugger();
-        LoadPluginModules({AppPluginPath("SolvaneCore.so"), AppPluginPath("Atelier.so")},
-                          kAuthoringPluginList | kProjectorPluginList);
-        m_window->activateWindow();
-        m_active = QTest::qWaitForWindowActive(m_window);
-        m_timer = new FakePlayerTimer;
-        GetSharedObjects().AddObject(Pointer<SharedObject>(m_timer.Get()));
-    }
-    ~AuthoringPlugins()
-    {
-        delete m_window;
-        m_timer = nullptr;
-        GetSharedObjects().ClearPool();
-        GetPluginManager().UnloadAllPlugins();
-    }
-
-    bool m_active = false;
-    DocumentWindow* m_window = nullptr;
-    Pointer<FakePlayerTimer> m_timer;
-};
 
 AuthoringPlugins* g_plugins = nullptr;
 

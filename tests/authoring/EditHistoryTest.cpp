@@ -26,6 +26,7 @@
 #include "AcceleratorManager.h"
 #include "AtelierDialogs.h"
 #include "AuthoringFakes.h"
+#include "AuthoringPlugins.h"
 #include "EditHistory.h"
 #include "EditMenuHandler.h"
 #include "FileMenuHandler.h"
@@ -47,33 +48,6 @@ constexpr int L = TimeLineFrame::kRowHeaderWidth;
 constexpr int T = TimeLineFrame::kFrameHeaderHeight;
 constexpr int W = TimeLineFrame::kCellWidth;
 constexpr int H = TimeLineFrame::kRowHeight;
-
-// The real plug-ins under a main window with the program's menus and a document area.
-struct AuthoringPlugins {
-    AuthoringPlugins()
-    {
-        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-        m_window = new DocumentWindow;
-        UseDefaultDebugger();
-        LoadPluginModules({AppPluginPath("SolvaneCore.so"), AppPluginPath("Atelier.so")},
-                          kAuthoringPluginList | kProjectorPluginList);
-        m_window->activateWindow();
-        m_active = QTest::qWaitForWindowActive(m_window);
-        m_timer = new FakePlayerTimer;
-        GetSharedObjects().AddObject(Pointer<SharedObject>(m_timer.Get()));
-    }
-    ~AuthoringPlugins()
-    {
-        delete m_window;
-        m_timer = nullptr;
-        GetSharedObjects().ClearPool();
-        GetPluginManager().UnloadAllPlugins();
-    }
-
-    bool m_active = false;
-    DocumentWindow* m_window = nullptr;
-    Pointer<FakePlayerTimer> m_timer;
-};
 
 AuthoringPlugins* g_plugins = nullptr;
 
@@ -126,7 +100,11 @@ int InstanceCount()
 
 class EditHistoryTest : public testing::Test {
   public:  // the table of edits reaches the fixture from its lambdas
-    static void SetUpTestSuite() { g_plugins = new AuthoringPlugins; }
+    static void SetUpTestSuite()
+    {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        g_plugins = new AuthoringPlugins;
+    }
     static void TearDownTestSuite()
     {
         delete g_plugins;

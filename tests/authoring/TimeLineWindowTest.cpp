@@ -16,6 +16,7 @@
 
 #include "AllowsKeyFrames.h"
 #include "AuthoringFakes.h"
+#include "AuthoringPlugins.h"
 #include "CastMember.h"
 #include "ControlMenuHandler.h"
 #include "PluginEnvironment.h"
@@ -36,35 +37,6 @@ constexpr int kGridHeight = T + 10 * H;
 const QColor kBar(128, 128, 255);
 const QColor kBarEnds(64, 64, 255);
 const QColor kSelectedBar(192, 192, 255);
-
-// The real plug-ins under a main window with a document area and a stand-in timer, as the
-// program has them; loaded once for all the tests (after the application exists).
-struct AuthoringPlugins {
-    AuthoringPlugins()
-    {
-        m_window = new DocumentWindow;
-        UseDefaultDebugger();
-        LoadPluginModules({AppPluginPath("SolvaneCore.so"), AppPluginPath("Atelier.so")},
-                          kAuthoringPluginList | kProjectorPluginList);
-        // Without a window manager nobody activates the window: we do, so that it has the keyboard.
-        m_window->activateWindow();
-        m_active = QTest::qWaitForWindowActive(m_window);
-        m_timer = new FakePlayerTimer;
-        GetSharedObjects().AddObject(Pointer<SharedObject>(m_timer.Get()));
-    }
-    ~AuthoringPlugins()
-    {
-        // The windows go first: they hold handlers made by the authoring module.
-        delete m_window;
-        m_timer = nullptr;
-        GetSharedObjects().ClearPool();
-        GetPluginManager().UnloadAllPlugins();
-    }
-
-    bool m_active = false;
-    DocumentWindow* m_window = nullptr;
-    Pointer<FakePlayerTimer> m_timer;
-};
 
 AuthoringPlugins* g_plugins = nullptr;
 

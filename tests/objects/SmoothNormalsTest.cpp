@@ -126,6 +126,28 @@ void ReferenceSmooth(const std::vector<COBVertex>& vertices, std::vector<COBTria
     normals = result.entries;
 }
 
+// An n by n grid of unit squares (object 1) whose heights repeat a bumpy pattern, but for its first
+// `flatColumns` columns, which lie flat.
+CobPolygonObject BumpyGrid(int n, int flatColumns)
+{
+    CobPolygonObject grid;
+    grid.id = 1;
+    grid.texCoords = {{0, 0}};
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const float z = x < flatColumns ? 0.0f : float((x * 7 + y * 3) % 5) * 0.3f;
+            grid.vertices.push_back({float(x), float(y), z});
+        }
+    }
+    for (int y = 0; y + 1 < n; ++y) {
+        for (int x = 0; x + 1 < n; ++x) {
+            const int v = y * n + x;
+            grid.faces.push_back(Face({v, v + 1, v + n + 1, v + n}));
+        }
+    }
+    return grid;
+}
+
 // What the vertex-by-triangle smoothing makes of a model: its normal list and corner references.
 struct Reference {
     std::vector<COBTriangle> triangles;
@@ -208,19 +230,7 @@ TEST(SmoothNormals, FacesAtTheCreaseAngleOrMoreStaySharp)
 TEST(SmoothNormals, MatchesTheVertexByTriangleSmoothingExactly)
 {
     // A bumpy grid with every kind of corner, and a child that must be smoothed as well.
-    CobPolygonObject grid;
-    grid.id = 1;
-    grid.texCoords = {{0, 0}};
-    const int n = 7;
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) grid.vertices.push_back({float(x), float(y), float((x * 7 + y * 3) % 5) * 0.3f});
-    }
-    for (int y = 0; y + 1 < n; ++y) {
-        for (int x = 0; x + 1 < n; ++x) {
-            const int v = y * n + x;
-            grid.faces.push_back(Face({v, v + 1, v + n + 1, v + n}));
-        }
-    }
+    CobPolygonObject grid = BumpyGrid(7, 0);
     CobWriter writer;
     writer.AddPolygonObject(grid);
     grid.id = 2;
@@ -242,22 +252,7 @@ TEST(SmoothNormals, MatchesTheVertexByTriangleSmoothingExactly)
 // vertices far apart, in other blocks.
 TEST(SmoothNormals, LargeModelMatchesTheVertexByTriangleSmoothingExactly)
 {
-    CobPolygonObject grid;
-    grid.id = 1;
-    grid.texCoords = {{0, 0}};
-    const int n = 200;
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            const float z = x < 40 ? 0.0f : float((x * 7 + y * 3) % 5) * 0.3f;
-            grid.vertices.push_back({float(x), float(y), z});
-        }
-    }
-    for (int y = 0; y + 1 < n; ++y) {
-        for (int x = 0; x + 1 < n; ++x) {
-            const int v = y * n + x;
-            grid.faces.push_back(Face({v, v + 1, v + n + 1, v + n}));
-        }
-    }
+    const CobPolygonObject grid = BumpyGrid(200, 40);
     CobWriter writer;
     writer.AddPolygonObject(grid);
     const std::vector<unsigned char> bytes = Bytes(writer);
