@@ -10,18 +10,9 @@ app="$1"
 scratch="$2"
 # The program keeps its settings (recent projects, the last folder) here, not in the user's.
 export XDG_CONFIG_HOME="$scratch/config"
-# Debian's ImageMagick, not whatever else answers to the name.
-convert=/usr/bin/convert
-[ -x "$convert" ] || convert=$(command -v magick || command -v convert)
 . "$(dirname "$0")/RunSupport.sh"
 compare=/usr/bin/compare
 [ -x "$compare" ] || compare=$(command -v compare)
-fail() {
-    echo "FAIL: $*" >&2
-    xwd -root -silent > "$scratch/failed.xwd" 2>/dev/null && "$convert" "$scratch/failed.xwd" "$scratch/failed.png"
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    exit 1
-}
 
 # The time line's bar colours, and the cell edges of the cast list in the toolkit's default
 # palette: shadow above and left, highlight below and right, button face inside.
@@ -65,8 +56,7 @@ camera() {
 
 "$app/EaselTool" "$project" &
 pid=$!
-timeout 60 xdotool search --sync --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" > /dev/null ||
-    fail "no main window"
+wait_main_window
 # A key dismisses the splash only once the program is ready: ask again until the time line shows.
 opened=
 for _ in $(seq 1 30); do

@@ -13,8 +13,6 @@ export XDG_CONFIG_HOME="$scratch/config"
 models=/usr/share/assimp/models
 obj="$models/OBJ/WusonOBJ.obj"
 gltf="$models/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb"
-convert=/usr/bin/convert
-[ -x "$convert" ] || convert=$(command -v magick || command -v convert)
 . "$(dirname "$0")/RunSupport.sh"
 rm -rf "$scratch"
 mkdir -p "$scratch/out"
@@ -48,27 +46,6 @@ answer_dialog() {
         sleep 0.2
     done
     fail "the \"$1\" dialog stayed open"
-}
-
-# File > Exit, asked again until the program is gone (a busy machine may open the menu late).
-quit() {
-    for _ in $(seq 1 10); do
-        focus "$main_title" || break
-        xdotool key alt+f
-        sleep 1
-        xdotool key x
-        # A modified project asks first: its changes are not kept.
-        sleep 0.5
-        xdotool key alt+d
-        for _ in $(seq 1 10); do
-            kill -0 "$pid" 2>/dev/null || break 2
-            sleep 0.3
-        done
-        xdotool key Escape Escape
-    done
-    kill -0 "$pid" 2>/dev/null && fail "File > Exit did not end the program"
-    wait "$pid" || fail "the program ended with status $?"
-    pid=
 }
 
 # The cast list's cells: every pixel in shadow with the face inside it, shadow edges 20 pixels on

@@ -1,6 +1,18 @@
 # Shell functions the end-to-end runs of EaselTool share; sourced by them. They read the caller's
-# variables (scratch, convert, app, project, pid, main_title, and the time line's colours ends and
-# bar) and call its fail function.
+# variables (scratch, app, project, pid, main_title, and the time line's colours ends and bar). A
+# run that needs more from fail defines its own after sourcing this.
+
+# Debian's ImageMagick, not whatever else answers to the name.
+convert=/usr/bin/convert
+[ -x "$convert" ] || convert=$(command -v magick || command -v convert)
+
+# Reports the failure with a picture of the screen in $scratch/failed.png and ends the run.
+fail() {
+    echo "FAIL: $*" >&2
+    xwd -root -silent > "$scratch/failed.xwd" 2>/dev/null && "$convert" "$scratch/failed.xwd" "$scratch/failed.png"
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
 
 # grab_screen FILE writes the whole screen to FILE as an XWD image.
 # Under a heavy load xwd can fail with BadMatch or BadWindow when a window maps or unmaps while it
@@ -11,6 +23,16 @@ grab_screen() {
         sleep 0.3
     done
     xwd -root -silent > "$1"
+}
+
+# Waits up to a minute for the main window to show. A window that goes while xdotool walks the
+# window tree makes a search fail: it looks again rather than trusting one waiting search.
+wait_main_window() {
+    for _ in $(seq 1 120); do
+        xdotool search --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" > /dev/null 2>&1 && return 0
+        sleep 0.5
+    done
+    fail "no main window"
 }
 
 # Gives the main window the keyboard, as a window manager would. The toolkit may replace the
@@ -57,8 +79,7 @@ insert_item() {
 start() {
     "$app/EaselTool" "$project" &
     pid=$!
-    timeout 60 xdotool search --sync --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" > /dev/null ||
-        fail "no main window"
+    wait_main_window
     for _ in $(seq 1 30); do
         sleep 1
         focus_main
@@ -72,23 +93,34 @@ start() {
     fail "no time line on the screen (see $scratch/$1.png)"
 }
 
-# Ends the program through File > Exit; a busy machine may open the menu late: ask again.
+# Ends the program through File > Exit, answering the question of a modified project with the keys
+# $1: by default Alt+D, so that its changes are not kept; none when $1 is empty (a project that is
+# not modified asks nothing). A busy machine may open the menu late: ask again.
 quit() {
+    answer=${1-alt+d}
     for _ in $(seq 1 10); do
+        # Once the main window is gone the program is on its way out.
+        xdotool search --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" > /dev/null 2>&1 || break
+        # A closed message box leaves the keyboard to nobody, without a window manager.
+        focus_main
         xdotool key alt+f
         sleep 1
         xdotool key x
-        # A modified project asks first: its changes are not kept.
-        sleep 0.5
-        xdotool key alt+d
+        sleep 1
+        [ -n "$answer" ] && xdotool key "$answer"
         for _ in $(seq 1 10); do
             kill -0 "$pid" 2>/dev/null || break 2
             sleep 0.3
         done
         xdotool key Escape Escape
     done
+    # Under the sanitizers the leak check at the end takes a while.
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.3
+    done
     kill -0 "$pid" 2>/dev/null && fail "File > Exit did not end the program"
-    wait "$pid" || { pid=; fail "the program ended with an error"; }
+    wait "$pid" || { status=$?; pid=; fail "the program ended with status $status"; }
     pid=
 }
 

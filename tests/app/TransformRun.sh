@@ -8,16 +8,7 @@ app="$1"
 scratch="$2"
 # The program keeps its settings (recent projects, the last folder) here, not in the user's.
 export XDG_CONFIG_HOME="$scratch/config"
-# Debian's ImageMagick, not whatever else answers to the name.
-convert=/usr/bin/convert
-[ -x "$convert" ] || convert=$(command -v magick || command -v convert)
 . "$(dirname "$0")/RunSupport.sh"
-fail() {
-    echo "FAIL: $*" >&2
-    xwd -root -silent > "$scratch/failed.xwd" 2>/dev/null && "$convert" "$scratch/failed.xwd" "$scratch/failed.png"
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    exit 1
-}
 
 mkdir -p "$scratch"
 project="$scratch/transform-demo.slv"

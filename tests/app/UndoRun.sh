@@ -9,16 +9,7 @@ app="$1"
 scratch="$2"
 # The program keeps its settings (recent projects, the last folder) here, not in the user's.
 export XDG_CONFIG_HOME="$scratch/config"
-# Debian's ImageMagick, not whatever else answers to the name.
-convert=/usr/bin/convert
-[ -x "$convert" ] || convert=$(command -v magick || command -v convert)
 . "$(dirname "$0")/RunSupport.sh"
-fail() {
-    echo "FAIL: $*" >&2
-    xwd -root -silent > "$scratch/failed.xwd" 2>/dev/null && "$convert" "$scratch/failed.xwd" "$scratch/failed.png"
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    exit 1
-}
 
 # The grid's colours: bar end cells, bars, and the empty grid's white.
 ends="#4040FF"
@@ -28,35 +19,6 @@ selected="#C0C0FF"
 mkdir -p "$scratch"
 project="$scratch/undo-demo.slv"
 cp "$app/demo.slv" "$project" || fail "no demo project"
-
-# Ends the program through File > Exit, answering the question with the keys $1 (none when the
-# project is not modified); a busy machine may open the menu late: ask again.
-quit() {
-    for _ in $(seq 1 10); do
-        # A closed message box leaves the keyboard to nobody, without a window manager.
-        focus_main
-        xdotool key alt+f
-        sleep 1
-        xdotool key x
-        sleep 1
-        [ -n "$1" ] && xdotool key "$1"
-        for _ in $(seq 1 10); do
-            kill -0 "$pid" 2>/dev/null || break 2
-            sleep 0.3
-        done
-        xdotool key Escape Escape
-    done
-    kill -0 "$pid" 2>/dev/null && fail "File > Exit did not end the program"
-    wait "$pid" || { pid=; fail "the program ended with an error"; }
-    pid=
-}
-
-# The screen as text, one pixel a line: "x,y: (...) #RRGGBB ...".
-screen() {
-    xwd -root -silent > "$scratch/screen.xwd" || fail "no screenshot"
-    "$convert" "$scratch/screen.xwd" "$scratch/$1.png"
-    "$convert" "$scratch/screen.xwd" txt:- > "$scratch/screen.txt"
-}
 
 # The title names the project; a "*" after the name says that it differs from the saved one.
 title_shows() {
