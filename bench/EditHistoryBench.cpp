@@ -8,9 +8,9 @@
 
 #include <cstdlib>
 #include <memory>
-#include <string>
 
 #include "EditHistory.h"
+#include "PluginFolder.h"
 #include "PluginManager.h"
 #include "Project.h"
 #include "ProjectEdits.h"
@@ -36,13 +36,7 @@ struct Setup {
     {
         Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
         Tarn::LoadLibrary(SOLVANE_APP_DIR "/libQVObject.so");
-        // In the program's order: the core before the modules that link it.
-        for (const char* module :
-             {"/Plugins/SolvaneCore.so", "/Plugins/Atelier.so", "/Plugins/Chime.so", "/Plugins/Inkwell.so"})
-            GetPluginManager().LoadPluginFile((std::string(SOLVANE_APP_DIR) + module).c_str(),
-                                              kAuthoringPluginList | kProjectorPluginList);
-        GetPluginManager().InitialiseStaticPlugins();
-        GetPluginManager().ProcessRedirectInterfaces();
+        LoadPluginFolder(SOLVANE_APP_DIR "/Plugins/", kEveryPluginList);
     }
     ~Setup()
     {
