@@ -101,14 +101,8 @@ void EditHistory::RecordStep(const char* name, uint64_t series)
     const bool carriesOn = series != 0 && series == m_lastSeries && m_position > 0 && m_position == GetStepCount() &&
                            m_savedPosition != m_position;
     m_lastSeries = series;
-    if (carriesOn) {
-        m_recordBytes -= m_states.back()->GetRecordBytes();
-        m_states.back() = std::make_shared<const ProjectSnapshot>(ProjectSnapshot::Take());
-        m_recordBytes += m_states.back()->GetRecordBytes();
-        while (GetStepCount() > 1 && m_recordBytes > kMaxRecordBytes) DropOldestStep();
-        ShowModifiedState();
-        return;
-    }
+    // The series' step is taken back, to be recorded again below with the result as it is now.
+    if (carriesOn) --m_position;
     // A new edit after Undo makes the steps undone unreachable.
     while (GetStepCount() > m_position) {
         m_recordBytes -= m_states.back()->GetRecordBytes();
