@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "CastListFrame.h"
 #include "PluginManager.h"
 #include "SharedObjects.h"
 #include "Tarn.h"
+#include "castlist/CastListFrame.h"
 
 namespace {
 

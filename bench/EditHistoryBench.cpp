@@ -9,14 +9,14 @@
 #include <cstdlib>
 #include <memory>
 
-#include "EditHistory.h"
 #include "PluginFolder.h"
 #include "PluginManager.h"
 #include "Project.h"
-#include "ProjectEdits.h"
 #include "SharedObjects.h"
 #include "Tarn.h"
 #include "TimeLine.h"
+#include "project/EditHistory.h"
+#include "project/ProjectEdits.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "SharedObjects.h"
 #include "Tarn.h"
 #include "TimeLine.h"
-#include "TimeLineFrame.h"
+#include "timeline/TimeLineFrame.h"
 
 namespace {
 

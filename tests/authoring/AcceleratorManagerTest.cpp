@@ -2,9 +2,9 @@
 
 #include <QKeyEvent>
 
-#include "AcceleratorManagerStdImpl.h"
 #include "MenuTestSupport.h"
 #include "VirtualKeys.h"
+#include "menus/AcceleratorManagerStdImpl.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AtelierInterfaces.h"
+#include "module/AtelierInterfaces.h"
 
 extern "C" const char* GetAuthoringPluginList();
 

@@ -14,12 +14,12 @@
 
 #include "AuthoringFakes.h"
 #include "AuthoringPlugins.h"
-#include "CastListFrame.h"
 #include "PluginEnvironment.h"
 #include "TarnException.h"
 #include "TimeLine.h"
-#include "TimeLineFrame.h"
-#include "ViewMenuHandler.h"
+#include "castlist/CastListFrame.h"
+#include "menus/ViewMenuHandler.h"
+#include "timeline/TimeLineFrame.h"
 
 namespace {
 

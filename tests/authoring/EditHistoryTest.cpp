@@ -24,23 +24,23 @@
 #include <vector>
 
 #include "AcceleratorManager.h"
-#include "AtelierDialogs.h"
 #include "AuthoringFakes.h"
 #include "AuthoringPlugins.h"
-#include "EditHistory.h"
-#include "EditMenuHandler.h"
-#include "FileMenuHandler.h"
-#include "InsertMenuHandler.h"
 #include "Light.h"
 #include "PluginEnvironment.h"
 #include "Project.h"
-#include "PropertyEditorDialog.h"
-#include "RecentProjects.h"
-#include "ScriptEditorDialog.h"
 #include "TarnException.h"
 #include "TimeLine.h"
-#include "TimeLineFrame.h"
-#include "ViewMenuHandler.h"
+#include "editors/PropertyEditorDialog.h"
+#include "editors/ScriptEditorDialog.h"
+#include "menus/EditMenuHandler.h"
+#include "menus/FileMenuHandler.h"
+#include "menus/InsertMenuHandler.h"
+#include "menus/ViewMenuHandler.h"
+#include "project/EditHistory.h"
+#include "project/RecentProjects.h"
+#include "timeline/TimeLineFrame.h"
+#include "windows/AtelierDialogs.h"
 
 namespace {
 

@@ -22,20 +22,20 @@
 #include <vector>
 
 #include "AllowsKeyFrames.h"
-#include "AuthoringScriptExceptionHandler.h"
 #include "InputEvents.h"
 #include "Instance.h"
 #include "Player.h"
 #include "PluginEnvironment.h"
-#include "PropertyEditorDialog.h"
 #include "QVFile.h"
 #include "SceneView.h"
-#include "ScriptCheck.h"
 #include "ScriptCompiler.h"
-#include "ScriptEditorDialog.h"
 #include "SharedObjects.h"
-#include "TestRun.h"
 #include "TimeLine.h"
+#include "editors/PropertyEditorDialog.h"
+#include "editors/ScriptCheck.h"
+#include "editors/ScriptEditorDialog.h"
+#include "module/AuthoringScriptExceptionHandler.h"
+#include "project/TestRun.h"
 
 namespace {
 

@@ -23,12 +23,7 @@
 #include <string>
 
 #include "AppTestSupport.h"
-#include "AtelierDialogs.h"
 #include "CastListWindow.h"
-#include "FrameNumberDialog.h"
-#include "ImportFilter.h"
-#include "InsertMenuHandler.h"
-#include "MDIChildWnd.h"
 #include "MenuTestSupport.h"
 #include "Player.h"
 #include "PluginEnvironment.h"
@@ -37,6 +32,11 @@
 #include "RecordingDebugger.h"
 #include "Tarn.h"
 #include "TimeLine.h"
+#include "import/ImportFilter.h"
+#include "menus/FrameNumberDialog.h"
+#include "menus/InsertMenuHandler.h"
+#include "windows/AtelierDialogs.h"
+#include "windows/MDIChildWnd.h"
 
 namespace {
 

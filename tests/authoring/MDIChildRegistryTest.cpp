@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "MDIChildWnd.h"
+#include "windows/MDIChildWnd.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include "AtelierDialogs.h"
 #include "AuthoringFakes.h"
-#include "ControlMenuHandler.h"
-#include "FileMenuHandler.h"
-#include "OGLFrame.h"
-#include "OGLWnd.h"
 #include "Project.h"
 #include "SceneView.h"
-#include "ViewMenuHandler.h"
+#include "menus/ControlMenuHandler.h"
+#include "menus/FileMenuHandler.h"
+#include "menus/ViewMenuHandler.h"
+#include "views/OGLFrame.h"
+#include "views/OGLWnd.h"
+#include "windows/AtelierDialogs.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QAction>
 
-#include "MenuManagerStdImpl.h"
 #include "MenuTestSupport.h"
+#include "menus/MenuManagerStdImpl.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <thread>
 
-#include "AtelierInterfaces.h"
 #include "AuthoringFakes.h"
-#include "OGLFrame.h"
-#include "SceneViews.h"
+#include "module/AtelierInterfaces.h"
+#include "views/OGLFrame.h"
+#include "views/SceneViews.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 
 #include <thread>
 
-#include "AtelierInterfaces.h"
 #include "AuthoringFakes.h"
 #include "InputEvents.h"
-#include "OGLFrame.h"
 #include "RecordingDebugger.h"
 #include "SceneLock.h"
-#include "SceneViews.h"
+#include "module/AtelierInterfaces.h"
+#include "views/OGLFrame.h"
+#include "views/SceneViews.h"
 
 namespace {
 

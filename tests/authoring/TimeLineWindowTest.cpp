@@ -18,11 +18,11 @@
 #include "AuthoringFakes.h"
 #include "AuthoringPlugins.h"
 #include "CastMember.h"
-#include "ControlMenuHandler.h"
 #include "PluginEnvironment.h"
 #include "TimeLine.h"
-#include "TimeLineFrame.h"
-#include "ViewMenuHandler.h"
+#include "menus/ControlMenuHandler.h"
+#include "menus/ViewMenuHandler.h"
+#include "timeline/TimeLineFrame.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include "AuthoringFakes.h"
 #include "CastMember.h"
 #include "CobWriter.h"
-#include "OGLFrame.h"
 #include "PluginEnvironment.h"
 #include "PropertyText.h"
-#include "SceneViews.h"
 #include "Tarn.h"
 #include "TimeLine.h"
-#include "TimeLineFrame.h"
-#include "ViewMenuHandler.h"
+#include "menus/ViewMenuHandler.h"
+#include "timeline/TimeLineFrame.h"
+#include "views/OGLFrame.h"
+#include "views/SceneViews.h"
 
 namespace {
 

@@ -1,0 +1,269 @@
+#include "FileMenuHandler.h"
+
+#include <QCloseEvent>
+#include <QFile>
+
+#include <iterator>
+#include "AtelierWindow.h"
+#include "project/EditHistory.h"
+#include "windows/AtelierDialogs.h"
+#include "windows/MDIChildWnd.h"
+
+#include "MenuRegistration.h"
+#include "Player.h"
+#include "Project.h"
+#include "SharedObjects.h"
+#include "VirtualKeys.h"
+#include "project/RecentProjects.h"
+#include "project/TestRun.h"
+#include "publish/ViewerGeneration.h"
+
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(FileMenuHandler, MenuHandler, FileMenuHandler, StaticInstancePlugin, BasePlugin)
+
+namespace {
+
+constexpr const char* kFileMenu = "&File\nE&xit\tAlt+F4";
+constexpr const char* kRecentMenu = "&File\nRecent &Projects\n*";
+constexpr const char* kRecentPrompt = "Open this project\nOpen Recent Project";
+
+const MenuItemSpec kItems[] = {
+    {FileMenuHandler::kNew, kFileMenu, "&New\tCtrl+N", false, false, "Create a new Solvane project\nNew (Ctrl+N)",
+     kAccelVirtualKey | kAccelNoInvert | kAccelControl, 'N'},
+    {FileMenuHandler::kOpen, kFileMenu, "&Open\tCtrl+O", false, false,
+     "Open a Solvane project from disk\nOpen (Ctrl+O)", kAccelVirtualKey | kAccelNoInvert | kAccelControl, 'O'},
+    {FileMenuHandler::kSave, kFileMenu, "&Save\tCtrl+S", false, false,
+     "Save this Solvane project to disk\nSave (Ctrl+S)", kAccelVirtualKey | kAccelNoInvert | kAccelControl, 'S'},
+    {FileMenuHandler::kSaveAs, kFileMenu, "Save &As\tCtrl+Shift+S", false, false,
+     "Save this Solvane project under a different filename\nSave As (Ctrl+Shift+S)",
+     kAccelVirtualKey | kAccelNoInvert | kAccelControl | kAccelShift, 'S'},
+    {-1, kFileMenu, "", false, true, "", 0, 0},
+    {FileMenuHandler::kGenerateExe, kFileMenu, "Generate EXE", false, false,
+     "Generates an executable file for this project\nGenerate EXE", 0, 0},
+    {-1, kFileMenu, "", false, true, "", 0, 0},
+    {-1, kFileMenu, "Recent &Projects", true, false, "", 0, 0},
+    {FileMenuHandler::kRecentProject + 0, kRecentMenu, "&1", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 1, kRecentMenu, "&2", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 2, kRecentMenu, "&3", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 3, kRecentMenu, "&4", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 4, kRecentMenu, "&5", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 5, kRecentMenu, "&6", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 6, kRecentMenu, "&7", false, false, kRecentPrompt, 0, 0},
+    {FileMenuHandler::kRecentProject + 7, kRecentMenu, "&8", false, false, kRecentPrompt, 0, 0},
+    {-1, kFileMenu, "", false, true, "", 0, 0},
+};
+static_assert(kMaxRecentProjects == 8, "one item for each recent project");
+
+// What is saved, replaced or generated from is the project as authored, never a test run's.
+void StopPlayback()
+{
+    EndTestRun();
+}
+
+void RewindPlayer()
+{
+    if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName)) player->SetFrame(1);
+}
+
+String FileNameOf(const QString& path)
+{
+    return QFile::encodeName(path).constData();
+}
+
+void MarkSaved()
+{
+    if (EditHistory* history = EditHistory::Get()) history->MarkSaved();
+}
+
+// Lets the main window close (File > Exit, the window's close button) only once the project may go.
+class CloseGuard : public QObject {
+  public:
+    explicit CloseGuard(FileMenuHandler& handler) : m_handler(handler) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && event->isAccepted() && !m_handler.MayReplaceProject()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    FileMenuHandler& m_handler;
+};
+
+}  // namespace
+
+FileMenuHandler::~FileMenuHandler()
+{
+    Uninitialise();
+}
+
+void FileMenuHandler::Initialise()
+{
+    RegisterMenuItems(this, kItems, static_cast<int>(std::size(kItems)));
+    if (QMainWindow* window = GetMainWindow()) {
+        m_closeGuard = std::make_unique<CloseGuard>(*this);
+        window->installEventFilter(m_closeGuard.get());
+    }
+}
+
+void FileMenuHandler::Uninitialise()
+{
+    // A destroyed filter leaves the window's list by itself.
+    m_closeGuard.reset();
+}
+
+Array<String> FileMenuHandler::GetDependencies()
+{
+    Array<String> names;
+    names.Add(MenuManager::kInterfaceName);
+    names.Add(AcceleratorManager::kInterfaceName);
+    names.Add(Project::kInterfaceName);
+    return names;
+}
+
+void FileMenuHandler::UpdateMenuItem(int itemId, Pointer<MenuItemState> state)
+{
+    const int index = itemId - kRecentProject;
+    if (!state || index < 0 || index >= kMaxRecentProjects) return;
+    const QStringList recent = RecentProjects();
+    if (index < recent.size()) {
+        state->Show(true);
+        state->Enable(true);
+        state->SetText(RecentProjectCaption(index, recent[index]).toUtf8().constData());
+    } else {
+        // The first item says that there is nothing yet rather than leaving an empty menu.
+        state->Show(index == 0);
+        state->Enable(false);
+        if (index == 0) state->SetText("(none)");
+    }
+}
+
+void FileMenuHandler::OnMenuItem(int itemId)
+{
+    if (itemId >= kRecentProject && itemId < kRecentProject + kMaxRecentProjects) {
+        OpenRecentProject(itemId - kRecentProject);
+        return;
+    }
+    switch (itemId) {
+        case kNew:
+            NewProject();
+            break;
+        case kOpen:
+            OpenProject();
+            break;
+        case kSave:
+            SaveProject();
+            break;
+        case kSaveAs:
+            SaveProjectAs();
+            break;
+        case kGenerateExe:
+            GenerateExe();
+            break;
+        default:
+            break;
+    }
+}
+
+bool FileMenuHandler::MayReplaceProject()
+{
+    StopPlayback();
+    const EditHistory* history = EditHistory::Get();
+    if (!history || !history->IsModified()) return true;
+    switch (AskSaveChanges()) {
+        case SaveAnswer::kSave:
+            return SaveProject();
+        case SaveAnswer::kDiscard:
+            return true;
+        case SaveAnswer::kCancel:
+            break;
+    }
+    return false;
+}
+
+void FileMenuHandler::NewProject()
+{
+    if (!MayReplaceProject()) return;
+    if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) project->NewProject();
+    RewindPlayer();
+}
+
+void FileMenuHandler::OpenProject()
+{
+    if (!MayReplaceProject()) return;
+    const QString path = AskOpenFileName(kProjectFilter, kProjectExtension);
+    if (path.isEmpty()) return;
+    OpenProjectFile(path);
+}
+
+void FileMenuHandler::OpenRecentProject(int index)
+{
+    const QStringList recent = RecentProjects();
+    if (index >= recent.size() || !MayReplaceProject()) return;
+    // A project that cannot be opened any more leaves the list.
+    if (!OpenProjectFile(recent[index])) RemoveRecentProject(recent[index]);
+}
+
+bool FileMenuHandler::OpenProjectFile(const QString& path)
+{
+    bool opened = false;
+    if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) {
+        const WaitCursor wait;
+        opened = project->OpenProject(Pointer<QVFile>(), FileNameOf(path));
+    }
+    if (opened) AddRecentProject(path);
+    RewindPlayer();
+    return opened;
+}
+
+bool FileMenuHandler::SaveProject()
+{
+    StopPlayback();
+    const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
+    if (!project) return false;
+    const String path = project->GetProjectPath();
+    if (path.IsEmpty()) return SaveProjectAs();
+    bool saved = false;
+    {
+        const WaitCursor wait;
+        saved = project->SaveProject(Pointer<QVFile>(), path);
+    }
+    if (saved) {
+        MarkSaved();
+        AddRecentProject(QFile::decodeName(path.c_str()));
+    }
+    UpdateAllMDIChildWindows();
+    return saved;
+}
+
+bool FileMenuHandler::SaveProjectAs()
+{
+    StopPlayback();
+    const QString path = AskSaveFileName(kProjectFilter, kProjectExtension);
+    if (path.isEmpty()) return false;
+    bool saved = false;
+    if (const Pointer<Project> project = GetSharedInterface<Project>(kProjectName)) {
+        const WaitCursor wait;
+        saved = project->SaveProject(Pointer<QVFile>(), FileNameOf(path));
+    }
+    if (saved) {
+        MarkSaved();
+        AddRecentProject(path);
+    }
+    UpdateAllMDIChildWindows();
+    return saved;
+}
+
+void FileMenuHandler::GenerateExe()
+{
+    StopPlayback();
+    const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
+    if (!project) return;
+    // A viewer is made from the project as saved: one that could not be saved (the project has
+    // said why) or that has no file yet (the user cancelled) makes none.
+    if (!SaveProject() || project->GetProjectPath().IsEmpty()) return;
+    GenerateViewer(project->GetProjectPath().c_str());
+}

@@ -1,0 +1,184 @@
+#include "ViewMenuHandler.h"
+
+#include <QMdiArea>
+
+#include <iterator>
+
+#include "AtelierWindow.h"
+#include "MenuRegistration.h"
+#include "VirtualKeys.h"
+#include "castlist/CastListFrame.h"
+#include "timeline/TimeLineFrame.h"
+#include "views/OGLFrame.h"
+#include "windows/AtelierDialogs.h"
+
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(ViewMenuHandler, MenuHandler, ViewMenuHandler, StaticInstancePlugin, BasePlugin)
+
+namespace {
+
+constexpr const char* kViewMenu = "&View\n*";
+constexpr const char* kOrthographicMenu = "&View\nOrthographic\n*";
+constexpr uint8_t kCtrlKey = kAccelVirtualKey | kAccelNoInvert | kAccelControl;
+
+const MenuItemSpec kItems[] = {
+    {-1, "", "&View", true, false, "", 0, 0},
+    {-1, kViewMenu, "", false, true, "", 0, 0},
+    {ViewMenuHandler::kCamera, kViewMenu, "Camera\tCtrl+Q", false, false, "Open the Camera view\nCamera View", kCtrlKey,
+     'Q'},
+    {-1, kViewMenu, "Orthographic", true, false, "", 0, 0},
+    {ViewMenuHandler::kTop, kOrthographicMenu, "Top\tCtrl+W", false, false, "Open the Top view\nTop View", kCtrlKey,
+     'W'},
+    {ViewMenuHandler::kFront, kOrthographicMenu, "Front\tCtrl+E", false, false, "Open the Front view\nFront View",
+     kCtrlKey, 'E'},
+    {ViewMenuHandler::kSide, kOrthographicMenu, "Side\tCtrl+R", false, false, "Open the Side view\nSide View", kCtrlKey,
+     'R'},
+    {-1, kViewMenu, "", false, true, "", 0, 0},
+    {ViewMenuHandler::kTimeLine, kViewMenu, "Time Line\tCtrl+T", false, false, "Open the Time Line window\nTime Line",
+     kCtrlKey, 'T'},
+    {ViewMenuHandler::kCastList, kViewMenu, "Cast List\tCtrl+L", false, false, "Open the Cast List window\nCast List",
+     kCtrlKey, 'L'},
+};
+
+struct SceneViewKind {
+    const char* title;
+    const char* viewClass;
+};
+
+// By item id, from kCamera.
+const SceneViewKind kSceneViews[] = {
+    {"Camera", "CameraView"},
+    {"Top", "TopView"},
+    {"Front", "FrontView"},
+    {"Side", "SideView"},
+};
+
+// The time line starts wide enough for 50 frames and 12 tracks.
+constexpr int kTimeLineWidth = 660;
+constexpr int kTimeLineHeight = 280;
+// The cast list starts with 5 columns of 4 rows.
+constexpr int kCastListWidth = 5 * CastListFrame::kCellWidth + 30;
+constexpr int kCastListHeight = 4 * CastListFrame::kCellHeight + 30;
+
+QMdiArea* GetDocumentArea()
+{
+    QMainWindow* window = GetMainWindow();
+    return window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
+}
+
+}  // namespace
+
+ViewMenuHandler::~ViewMenuHandler()
+{
+    Uninitialise();
+}
+
+void ViewMenuHandler::Initialise()
+{
+    RegisterMenuItems(this, kItems, static_cast<int>(std::size(kItems)));
+}
+
+void ViewMenuHandler::Uninitialise()
+{
+    for (OGLFrame*& frame : m_pSceneFrames) {
+        if (frame) frame->SetOwnerSlot(nullptr);
+        frame = nullptr;
+    }
+    if (m_pTimeLineFrame) m_pTimeLineFrame->SetOwnerSlot(nullptr);
+    m_pTimeLineFrame = nullptr;
+    if (m_pCastListFrame) m_pCastListFrame->SetOwnerSlot(nullptr);
+    m_pCastListFrame = nullptr;
+}
+
+Array<String> ViewMenuHandler::GetDependencies()
+{
+    Array<String> names;
+    names.Add("MenuManager");
+    names.Add("AcceleratorManager");
+    return names;
+}
+
+void ViewMenuHandler::OnMenuItem(int itemId)
+{
+    switch (itemId) {
+        case kCamera:
+        case kTop:
+        case kFront:
+        case kSide:
+            ShowSceneView(itemId);
+            break;
+        case kTimeLine:
+            ShowTimeLine();
+            break;
+        case kCastList:
+            ShowCastList();
+            break;
+        default:
+            break;
+    }
+}
+
+OGLFrame* ViewMenuHandler::GetSceneFrame(int itemId) const
+{
+    return itemId >= kCamera && itemId <= kSide ? m_pSceneFrames[itemId - kCamera] : nullptr;
+}
+
+void ViewMenuHandler::ShowSceneView(int itemId)
+{
+    QMdiArea* area = GetDocumentArea();
+    if (!area) return;
+    OGLFrame*& slot = m_pSceneFrames[itemId - kCamera];
+    if (!slot) {
+        const WaitCursor wait;
+        const SceneViewKind& kind = kSceneViews[itemId - kCamera];
+        OGLFrame* frame = new OGLFrame(&slot);
+        slot = frame;
+        area->addSubWindow(frame);
+        frame->setWindowTitle(kind.title);
+        frame->resize(frame->sizeHint());
+        frame->SetOGLWndClass(kind.viewClass);
+        frame->showNormal();
+    }
+    area->setActiveSubWindow(slot);
+    slot->raise();
+    slot->repaint();
+}
+
+void ViewMenuHandler::ShowTimeLine()
+{
+    QMdiArea* area = GetDocumentArea();
+    if (!area) return;
+    if (!m_pTimeLineFrame) {
+        const WaitCursor wait;
+        auto* frame = new TimeLineFrame(&m_pTimeLineFrame);
+        m_pTimeLineFrame = frame;
+        area->addSubWindow(frame);
+        frame->setWindowTitle(TimeLineFrame::kTitle);
+        frame->resize(kTimeLineWidth, kTimeLineHeight);
+        frame->RedrawVirtualDC();
+        frame->showNormal();
+    }
+    area->setActiveSubWindow(m_pTimeLineFrame);
+    m_pTimeLineFrame->raise();
+    m_pTimeLineFrame->GetClientArea()->setFocus();
+    m_pTimeLineFrame->repaint();
+}
+
+void ViewMenuHandler::ShowCastList()
+{
+    QMdiArea* area = GetDocumentArea();
+    if (!area) return;
+    if (!m_pCastListFrame) {
+        const WaitCursor wait;
+        auto* frame = new CastListFrame(&m_pCastListFrame);
+        m_pCastListFrame = frame;
+        area->addSubWindow(frame);
+        frame->setWindowTitle(CastListFrame::kTitle);
+        frame->resize(kCastListWidth, kCastListHeight);
+        frame->RedrawVirtualDC();
+        frame->showNormal();
+    }
+    area->setActiveSubWindow(m_pCastListFrame);
+    m_pCastListFrame->raise();
+    m_pCastListFrame->GetClientArea()->setFocus();
+    m_pCastListFrame->repaint();
+}

@@ -1,0 +1,214 @@
+#include "SceneViews.h"
+
+#include <GL/gl.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "Player.h"
+#include "SceneLock.h"
+#include "SharedObjects.h"
+#include "Tarn.h"
+#include "module/InputHandlerList.h"
+#include "module/QtVirtualKeys.h"
+
+TARN_REGISTER_CLASS(CameraView, OGLWnd, CameraView, SceneView, InputEventSource)
+TARN_REGISTER_CLASS(FrontView, OGLWnd, FrontView, SceneView, InputEventSource)
+TARN_REGISTER_CLASS(SideView, OGLWnd, SideView, SceneView, InputEventSource)
+TARN_REGISTER_CLASS(TopView, OGLWnd, TopView, SceneView, InputEventSource)
+
+namespace {
+
+// The distance of the orthographic views' eye from the centre of the stage.
+constexpr float kOrthoEyeDistance = 15.0f;
+
+Pointer<Player> GetPlayer()
+{
+    return GetSharedInterface<Player>(kPlayerName);
+}
+
+}  // namespace
+
+SceneViewBase::~SceneViewBase()
+{
+    OnDestroy();
+}
+
+void SceneViewBase::OnDestroy()
+{
+    // Releasing the mouse-script handler may wait for the picking thread, which may wait for the
+    // scene lock or a context: nothing of the kind is held here.
+    m_capture = nullptr;
+    m_handlers.SetSize(0);
+}
+
+Pointer<Instance> SceneViewBase::GetInstanceAt(int x, int y)
+{
+    const int name = DetermineSelection(x, y);
+    const Pointer<Player> player = GetPlayer();
+    return player ? player->GetRenderedInstance(name) : Pointer<Instance>();
+}
+
+void SceneViewBase::SetInputCapture(Pointer<InputEventHandler> handler)
+{
+    m_capture = handler;
+}
+
+void SceneViewBase::ReleaseInputCapture()
+{
+    m_capture = nullptr;
+}
+
+void SceneViewBase::InitGL()
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+}
+
+void SceneViewBase::OnContextReady()
+{
+    AttachHandlers();
+}
+
+void SceneViewBase::AttachHandlers()
+{
+    m_handlers = MakeInputHandlers(this);
+}
+
+template <class Call>
+bool SceneViewBase::Dispatch(Call call)
+{
+    return DispatchToHandlers(this, m_capture, m_handlers, call);
+}
+
+void SceneViewBase::mouseMoveEvent(QMouseEvent* event)
+{
+    OGLWnd::mouseMoveEvent(event);
+    const QPoint at = event->position().toPoint();
+    Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnMouseMove(at.x(), at.y(), s); });
+}
+
+void SceneViewBase::mousePressEvent(QMouseEvent* event)
+{
+    OGLWnd::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    switch (event->button()) {
+        case Qt::LeftButton:
+            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnLButtonDown(at.x(), at.y(), s); });
+            break;
+        case Qt::RightButton:
+            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnRButtonDown(at.x(), at.y(), s); });
+            break;
+        case Qt::MiddleButton:
+            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnMButtonDown(at.x(), at.y(), s); });
+            break;
+        default:
+            break;
+    }
+}
+
+void SceneViewBase::mouseReleaseEvent(QMouseEvent* event)
+{
+    OGLWnd::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    switch (event->button()) {
+        case Qt::LeftButton:
+            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnLButtonUp(at.x(), at.y(), s); });
+            break;
+        case Qt::RightButton:
+            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnRButtonUp(at.x(), at.y(), s); });
+            break;
+        case Qt::MiddleButton:
+            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnMButtonUp(at.x(), at.y(), s); });
+            break;
+        default:
+            break;
+    }
+}
+
+void SceneViewBase::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Not the base class's: it would deliver the second press as a plain press as well.
+    const QPoint at = event->position().toPoint();
+    switch (event->button()) {
+        case Qt::LeftButton:
+            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnLButtonDblClk(at.x(), at.y(), s); });
+            break;
+        case Qt::RightButton:
+            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnRButtonDblClk(at.x(), at.y(), s); });
+            break;
+        case Qt::MiddleButton:
+            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnMButtonDblClk(at.x(), at.y(), s); });
+            break;
+        default:
+            break;
+    }
+}
+
+void SceneViewBase::keyPressEvent(QKeyEvent* event)
+{
+    const int key = VirtualKeyFromQtKey(event->key());
+    if (key == 0 || !Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnKeyDown(key, s); }))
+        OGLWnd::keyPressEvent(event);
+}
+
+void SceneViewBase::keyReleaseEvent(QKeyEvent* event)
+{
+    // A held key repeats its key-down only, as the handlers expect.
+    const int key = VirtualKeyFromQtKey(event->key());
+    if (key == 0 || event->isAutoRepeat() ||
+        !Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnKeyUp(key, s); }))
+        OGLWnd::keyReleaseEvent(event);
+}
+
+void SceneViewBase::RenderScene()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    ApplyViewSetUp();
+    if (const Pointer<Player> player = GetPlayer()) player->Render(IsInSelectionMode());
+    glFlush();
+    glFinish();
+}
+
+void CameraView::ApplyViewSetUp()
+{
+    // The stage seen from the player's default distance, as the standalone viewer shows it.
+    if (const Pointer<Player> player = GetPlayer()) player->ApplyViewTranslation();
+}
+
+void OrthoView::SetViewScale(Float3 scale)
+{
+    SceneGuard scene;
+    m_zoom = scale[0];
+}
+
+void OrthoView::SetPan(float a, float b)
+{
+    SceneGuard scene;
+    m_panA = a;
+    m_panB = b;
+}
+
+void FrontView::ApplyViewSetUp()
+{
+    glScalef(m_zoom, m_zoom, m_zoom);
+    glTranslatef(m_panA, m_panB, -kOrthoEyeDistance);
+}
+
+void SideView::ApplyViewSetUp()
+{
+    glScalef(m_zoom, m_zoom, m_zoom);
+    glRotatef(-90.0f, 0.0f, 1.0f, 0.0f);
+    glTranslatef(kOrthoEyeDistance, m_panA, m_panB);
+}
+
+void TopView::ApplyViewSetUp()
+{
+    glScalef(m_zoom, m_zoom, m_zoom);
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    glTranslatef(m_panA, -kOrthoEyeDistance, m_panB);
+}
