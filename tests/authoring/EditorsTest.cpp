@@ -31,10 +31,10 @@
 #include "ScriptCompiler.h"
 #include "SharedObjects.h"
 #include "TimeLine.h"
+#include "editors/AuthoringScriptExceptionHandler.h"
 #include "editors/PropertyEditorDialog.h"
 #include "editors/ScriptCheck.h"
 #include "editors/ScriptEditorDialog.h"
-#include "module/AuthoringScriptExceptionHandler.h"
 #include "project/TestRun.h"
 
 namespace {

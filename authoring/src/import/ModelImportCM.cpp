@@ -14,7 +14,7 @@
 #include "Instance3D.h"
 #include "Tarn.h"
 #include "module/AppFolder.h"
-#include "publish/ToolProcess.h"
+#include "module/ToolProcess.h"
 
 TARN_REGISTER_CLASS(ModelImportCM, BasePlugin, CastMember, ModelImportCM)
 

@@ -16,8 +16,8 @@
 #include "PluginFolder.h"
 #include "PluginManager.h"
 #include "ReplacingFile.h"
-#include "ToolProcess.h"
 #include "module/AppFolder.h"
+#include "module/ToolProcess.h"
 #include "windows/AtelierDialogs.h"
 
 namespace fs = std::filesystem;

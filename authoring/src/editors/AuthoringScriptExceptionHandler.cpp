@@ -4,8 +4,8 @@
 
 #include "AtelierWindow.h"
 #include "Instance.h"
+#include "ScriptEditorDialog.h"
 #include "TimeLine.h"
-#include "editors/ScriptEditorDialog.h"
 #include "project/TestRun.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(AuthoringScriptExceptionHandler, StaticInstancePlugin,
