@@ -11,6 +11,9 @@ class TARN_EXPORT SceneView : public virtual BaseObject {
   public:
     // The instance drawn under the client point (x, y), y downward; null where nothing is drawn.
     virtual Pointer<Instance> GetInstanceAt(int x, int y) = 0;
+    // Whether the view shows the stage as the player does (the authoring camera view, the viewer's
+    // window): mouse scripts run in such views only.
+    virtual bool ShowsPlayerView() { return false; }
     // The view's pan, rotation (degrees about x, y, z) and zoom; components a view lacks are 0.
     virtual Float3 GetViewTranslation() { return Float3(); }
     virtual Float3 GetViewRotation() { return Float3(); }

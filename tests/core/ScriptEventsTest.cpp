@@ -29,6 +29,7 @@ class CameraView : public virtual InputEventSource, public virtual SceneView {
     };
     void SetInputCapture(Pointer<InputEventHandler>) override {}
     void ReleaseInputCapture() override {}
+    bool ShowsPlayerView() override { return true; }
     Pointer<Instance> GetInstanceAt(int x, int) override
     {
         Pointer<Instance> found;
@@ -50,23 +51,24 @@ class CameraView : public virtual InputEventSource, public virtual SceneView {
 };
 TARN_REGISTER_CLASS(CameraView, CameraView, InputEventSource, SceneView)
 
-// The standalone viewer's application object, as the handler sees it.
-class SolvaneViewerApp : public virtual InputEventSource {
-    TARN_CLASS(SolvaneViewerApp)
+// A scene view that shows the stage from another side, such as the front view.
+class SideOnView : public virtual InputEventSource, public virtual SceneView {
+    TARN_CLASS(SideOnView)
   public:
     void SetInputCapture(Pointer<InputEventHandler>) override {}
     void ReleaseInputCapture() override {}
+    Pointer<Instance> GetInstanceAt(int, int) override { return nullptr; }
 };
-TARN_REGISTER_CLASS(SolvaneViewerApp, SolvaneViewerApp, InputEventSource)
+TARN_REGISTER_CLASS(SideOnView, SideOnView, InputEventSource, SceneView)
 
 // Any other window, such as the time line.
-class TimeLineFrame : public virtual InputEventSource {
-    TARN_CLASS(TimeLineFrame)
+class OtherWindow : public virtual InputEventSource {
+    TARN_CLASS(OtherWindow)
   public:
     void SetInputCapture(Pointer<InputEventHandler>) override {}
     void ReleaseInputCapture() override {}
 };
-TARN_REGISTER_CLASS(TimeLineFrame, TimeLineFrame, InputEventSource)
+TARN_REGISTER_CLASS(OtherWindow, OtherWindow, InputEventSource)
 
 namespace {
 
@@ -317,14 +319,15 @@ TEST(MouseScriptHolder, EveryNew3DInstanceCarriesOne)
                                                               "TransformationProperties", "Instance3DScript"}));
 }
 
-TEST_F(MouseScripts, OnlyCameraViewsAndTheViewerGetAHandler)
+TEST_F(MouseScripts, OnlyViewsThatShowThePlayersViewGetAHandler)
 {
     Pointer<InputEventSource> camera = new CameraView;
-    Pointer<InputEventSource> viewer = new SolvaneViewerApp;
-    Pointer<InputEventSource> other = new TimeLineFrame;
+    Pointer<InputEventSource> sideOn = new SideOnView;
+    Pointer<InputEventSource> other = new OtherWindow;
     EXPECT_TRUE(NewMouseHandler()->AttachToSource(camera));
-    EXPECT_TRUE(NewMouseHandler()->AttachToSource(viewer));
+    EXPECT_FALSE(NewMouseHandler()->AttachToSource(sideOn));
     EXPECT_FALSE(NewMouseHandler()->AttachToSource(other));
+    EXPECT_FALSE(NewMouseHandler()->AttachToSource(nullptr));
 }
 
 TEST_F(MouseScripts, EnterAndLeaveScriptsRunInOrderAtLaterMovements)

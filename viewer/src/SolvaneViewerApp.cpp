@@ -229,10 +229,10 @@ bool SolvaneViewerApp::StartPlaying()
 
 void SolvaneViewerApp::AttachInputHandlers()
 {
-    m_handlers.clear();
+    m_handlers.SetSize(0);
     for (const RTTIClass* cls : m_handlerClasses) {
         Pointer<InputEventHandler> handler = static_cast<InputEventHandler*>(cls->CreateObject("InputEventHandler"));
-        if (handler && handler->AttachToSource(this)) m_handlers.push_back(handler);
+        if (handler && handler->AttachToSource(this)) m_handlers.SetAt(m_handlers.GetSize(), handler);
     }
 }
 
@@ -287,7 +287,7 @@ void SolvaneViewerApp::OnExit()
     DefaultDebugger::SetModalNotice(nullptr);
     // The mouse-script handler ends its picking thread here, while the window it picks in exists.
     m_capture = nullptr;
-    m_handlers.clear();
+    m_handlers.SetSize(0);
     if (m_pluginsLoaded) {
         GetSharedObjects().ClearPool();
         GetPluginManager().UnloadAllPlugins();
@@ -393,54 +393,10 @@ Pointer<Instance> SolvaneViewerApp::GetInstanceAt(int x, int y)
 
 void SolvaneViewerApp::OnKey(int event, int key)
 {
-    auto deliver = [&](InputEventHandler* handler) {
-        return event == kKeyPressed ? handler->OnKeyDown(key, this) : handler->OnKeyUp(key, this);
-    };
-    if (m_capture) {
-        Pointer<InputEventHandler> capture = m_capture;
-        deliver(capture);
-        return;
-    }
-    // A handler may release or take the capture, or the list may change, while it handles.
-    const std::vector<Pointer<InputEventHandler>> handlers = m_handlers;
-    for (const Pointer<InputEventHandler>& handler : handlers)
-        if (deliver(handler)) break;
+    OfferKeyEvent(this, m_capture, m_handlers, event, key);
 }
 
 void SolvaneViewerApp::OnMouse(int event, int x, int y)
 {
-    auto deliver = [&](InputEventHandler* handler) {
-        switch (event) {
-            case kLeftButtonDown:
-                return handler->OnLButtonDown(x, y, this);
-            case kLeftButtonUp:
-                return handler->OnLButtonUp(x, y, this);
-            case kRightButtonDown:
-                return handler->OnRButtonDown(x, y, this);
-            case kRightButtonUp:
-                return handler->OnRButtonUp(x, y, this);
-            case kMiddleButtonDown:
-                return handler->OnMButtonDown(x, y, this);
-            case kMiddleButtonUp:
-                return handler->OnMButtonUp(x, y, this);
-            case kLeftDoubleClick:
-                return handler->OnLButtonDblClk(x, y, this);
-            case kRightDoubleClick:
-                return handler->OnRButtonDblClk(x, y, this);
-            case kMiddleDoubleClick:
-                return handler->OnMButtonDblClk(x, y, this);
-            case kPointerMoved:
-                return handler->OnMouseMove(x, y, this);
-            default:
-                return false;
-        }
-    };
-    if (m_capture) {
-        Pointer<InputEventHandler> capture = m_capture;
-        deliver(capture);
-        return;
-    }
-    const std::vector<Pointer<InputEventHandler>> handlers = m_handlers;
-    for (const Pointer<InputEventHandler>& handler : handlers)
-        if (deliver(handler)) break;
+    OfferMouseEvent(this, m_capture, m_handlers, event, x, y);
 }

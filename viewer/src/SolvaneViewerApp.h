@@ -50,6 +50,8 @@ class SolvaneViewerApp : public TarnApplication,
     // does), holding the scene lock as every pick does. The view's set-up keeps the defaults: the
     // viewer looks at the stage from the player's fixed distance only.
     Pointer<Instance> GetInstanceAt(int x, int y) override;
+    // The mouse scripts run here.
+    bool ShowsPlayerView() override { return true; }
 
     void OnInit() override;
     void OnPaint() override;
@@ -86,7 +88,7 @@ class SolvaneViewerApp : public TarnApplication,
     Pointer<PlayerTimerStdImplForViewer> m_timer;
     Pointer<ViewerScriptExceptionHandler> m_scriptErrors;
     std::vector<const RTTIClass*> m_handlerClasses;  // in the order the plug-in manager offered them
-    std::vector<Pointer<InputEventHandler>> m_handlers;
+    Array<Pointer<InputEventHandler>> m_handlers;
     Pointer<InputEventHandler> m_capture;
     Pointer<OffscreenHost> m_offscreen;  // set in batch mode
     int m_width = 0;

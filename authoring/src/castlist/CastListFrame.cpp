@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "Tarn.h"
+#include "TarnPlatform.h"
 #include "module/InputHandlerList.h"
 #include "module/QtVirtualKeys.h"
 
@@ -304,62 +305,25 @@ void CastListFrame::AttachHandlers()
     m_handlers = MakeInputHandlers(this);
 }
 
-template <class Call>
-bool CastListFrame::Dispatch(Call call)
-{
-    return DispatchToHandlers(this, m_capture, m_handlers, call);
-}
-
 void CastListFrame::OnMouse(QEvent::Type type, Qt::MouseButton button, QPoint at)
 {
-    const int x = at.x();
-    const int y = at.y();
-    using Handler = InputEventHandler;
-    switch (type) {
-        case QEvent::MouseMove:
-            Dispatch([&](Handler* h, InputEventSource* s) { return h->OnMouseMove(x, y, s); });
-            return;
-        case QEvent::MouseButtonPress:
-            if (button == Qt::LeftButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnLButtonDown(x, y, s); });
-            else if (button == Qt::RightButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnRButtonDown(x, y, s); });
-            else if (button == Qt::MiddleButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnMButtonDown(x, y, s); });
-            return;
-        case QEvent::MouseButtonRelease:
-            if (button == Qt::LeftButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnLButtonUp(x, y, s); });
-            else if (button == Qt::RightButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnRButtonUp(x, y, s); });
-            else if (button == Qt::MiddleButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnMButtonUp(x, y, s); });
-            return;
-        case QEvent::MouseButtonDblClick:
-            // The second press of a double click arrives as a double click only: a drag it would
-            // start is ended first, and then the double click goes to the handlers in turn.
-            if (m_capture && button == Qt::LeftButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnLButtonUp(x, y, s); });
-            // A double click no handler wants is a press as well: members are dragged off one
-            // after another as quickly as the author likes.
-            if (button == Qt::LeftButton &&
-                !Dispatch([&](Handler* h, InputEventSource* s) { return h->OnLButtonDblClk(x, y, s); }))
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnLButtonDown(x, y, s); });
-            else if (button == Qt::RightButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnRButtonDblClk(x, y, s); });
-            else if (button == Qt::MiddleButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnMButtonDblClk(x, y, s); });
-            return;
-        default:
-            return;
+    const int event = MouseEventCode(type, button);
+    const auto offer = [&](int code) { return OfferMouseEvent(this, m_capture, m_handlers, code, at.x(), at.y()); };
+    if (event == kLeftDoubleClick) {
+        // The second press of a double click arrives as a double click only: a drag it would
+        // start is ended first, and then the double click goes to the handlers in turn.
+        if (m_capture) offer(kLeftButtonUp);
+        // A double click no handler wants is a press as well: members are dragged off one
+        // after another as quickly as the author likes.
+        if (!offer(kLeftDoubleClick)) offer(kLeftButtonDown);
+        return;
     }
+    offer(event);
 }
 
 bool CastListFrame::OnKey(QEvent::Type type, int qtKey)
 {
     const int key = VirtualKeyFromQtKey(qtKey);
-    if (key == 0) return false;
-    if (type == QEvent::KeyPress)
-        return Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnKeyDown(key, s); });
-    return Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnKeyUp(key, s); });
+    return key != 0 &&
+           OfferKeyEvent(this, m_capture, m_handlers, type == QEvent::KeyPress ? kKeyPressed : kKeyReleased, key);
 }

@@ -94,8 +94,6 @@ class TARN_EXPORT CastListFrame : public QMdiSubWindow,
     // The range alone, for the members there are now; the first row moves only past the end.
     void UpdateScrollRange();
     void AttachHandlers();
-    template <class Call>
-    bool Dispatch(Call call);
 
     CastListFrame** m_ppOwnerSlot;
     CastListCells* m_cells;

@@ -17,7 +17,7 @@
 #include "project/ProjectEdits.h"
 #include "timeline/TimeLineFrame.h"
 
-class CastMemberToInstance : public virtual BasePlugin, public virtual InputEventHandler {
+class CastMemberToInstance : public virtual BasePlugin, public virtual BaseInputEventHandler {
     TARN_CLASS(CastMemberToInstance)
   public:
     // An instance covers the frame it is dropped on and this many on either side.
@@ -26,15 +26,6 @@ class CastMemberToInstance : public virtual BasePlugin, public virtual InputEven
     bool OnMouseMove(int x, int y, InputEventSource* source) override;
     bool OnLButtonDown(int x, int y, InputEventSource* source) override;
     bool OnLButtonUp(int x, int y, InputEventSource* source) override;
-    bool OnLButtonDblClk(int, int, InputEventSource*) override { return false; }
-    bool OnRButtonDown(int, int, InputEventSource*) override { return false; }
-    bool OnRButtonUp(int, int, InputEventSource*) override { return false; }
-    bool OnRButtonDblClk(int, int, InputEventSource*) override { return false; }
-    bool OnMButtonDown(int, int, InputEventSource*) override { return false; }
-    bool OnMButtonUp(int, int, InputEventSource*) override { return false; }
-    bool OnMButtonDblClk(int, int, InputEventSource*) override { return false; }
-    bool OnKeyDown(int, InputEventSource*) override { return false; }
-    bool OnKeyUp(int, InputEventSource*) override { return false; }
     // Lives in cast list windows only.
     bool AttachToSource(InputEventSource* source) override { return InterfaceOf<CastListWindow>(source) != nullptr; }
 

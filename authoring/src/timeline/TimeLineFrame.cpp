@@ -14,6 +14,7 @@
 
 #include "Player.h"
 #include "Tarn.h"
+#include "TarnPlatform.h"
 #include "TimeLine.h"
 #include "TimeLineDrawing.h"
 #include "module/InputHandlerList.h"
@@ -334,60 +335,20 @@ void TimeLineFrame::AttachHandlers()
     m_handlers = MakeInputHandlers(this);
 }
 
-template <class Call>
-bool TimeLineFrame::Dispatch(Call call)
-{
-    return DispatchToHandlers(this, m_capture, m_handlers, call);
-}
-
 void TimeLineFrame::OnMouse(QEvent::Type type, Qt::MouseButton button, QPoint at)
 {
-    const int x = at.x();
-    const int y = at.y();
-    using Handler = InputEventHandler;
-    switch (type) {
-        case QEvent::MouseMove:
-            Dispatch([&](Handler* h, InputEventSource* s) { return h->OnMouseMove(x, y, s); });
-            return;
-        case QEvent::MouseButtonPress:
-            if (button == Qt::LeftButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnLButtonDown(x, y, s); });
-            else if (button == Qt::RightButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnRButtonDown(x, y, s); });
-            else if (button == Qt::MiddleButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnMButtonDown(x, y, s); });
-            return;
-        case QEvent::MouseButtonRelease:
-            if (button == Qt::LeftButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnLButtonUp(x, y, s); });
-            else if (button == Qt::RightButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnRButtonUp(x, y, s); });
-            else if (button == Qt::MiddleButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnMButtonUp(x, y, s); });
-            return;
-        case QEvent::MouseButtonDblClick:
-            // The toolkit delivers the second press of a double click as a press too, which a
-            // handler may have taken as the start of a drag: that click ends first, so that the
-            // double click reaches every handler in turn.
-            if (m_capture && button == Qt::LeftButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnLButtonUp(x, y, s); });
-            if (button == Qt::LeftButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnLButtonDblClk(x, y, s); });
-            else if (button == Qt::RightButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnRButtonDblClk(x, y, s); });
-            else if (button == Qt::MiddleButton)
-                Dispatch([&](Handler* h, InputEventSource* s) { return h->OnMButtonDblClk(x, y, s); });
-            return;
-        default:
-            return;
-    }
+    const int event = MouseEventCode(type, button);
+    // The toolkit delivers the second press of a double click as a press too, which a handler may
+    // have taken as the start of a drag: that click ends first, so that the double click reaches
+    // every handler in turn.
+    if (event == kLeftDoubleClick && m_capture)
+        OfferMouseEvent(this, m_capture, m_handlers, kLeftButtonUp, at.x(), at.y());
+    OfferMouseEvent(this, m_capture, m_handlers, event, at.x(), at.y());
 }
 
 bool TimeLineFrame::OnKey(QEvent::Type type, int qtKey)
 {
     const int key = VirtualKeyFromQtKey(qtKey);
-    if (key == 0) return false;
-    if (type == QEvent::KeyPress)
-        return Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnKeyDown(key, s); });
-    return Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnKeyUp(key, s); });
+    return key != 0 &&
+           OfferKeyEvent(this, m_capture, m_handlers, type == QEvent::KeyPress ? kKeyPressed : kKeyReleased, key);
 }

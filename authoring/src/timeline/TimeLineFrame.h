@@ -105,10 +105,6 @@ class TARN_EXPORT TimeLineFrame : public QMdiSubWindow,
   private:
     // Makes one handler of every input handler class and keeps those that accept this window.
     void AttachHandlers();
-    // Offers an event to the capturing handler alone, or else to each handler until one consumes
-    // it. True when it was consumed.
-    template <class Call>
-    bool Dispatch(Call call);
     // The new first cell for a scroll code, from 1 to `last`.
     static int Scrolled(int first, int code, int thumb, int last);
     void ScrollTo(int firstFrame, int firstRow);

@@ -10,20 +10,8 @@
 #include "TimeLine.h"
 #include "TimeLineFrame.h"
 
-class TimeLineHandler : public virtual BasePlugin, public virtual InputEventHandler {
+class TimeLineHandler : public virtual BasePlugin, public virtual BaseInputEventHandler {
   public:
-    bool OnMouseMove(int, int, InputEventSource*) override { return false; }
-    bool OnLButtonDown(int, int, InputEventSource*) override { return false; }
-    bool OnLButtonUp(int, int, InputEventSource*) override { return false; }
-    bool OnLButtonDblClk(int, int, InputEventSource*) override { return false; }
-    bool OnRButtonDown(int, int, InputEventSource*) override { return false; }
-    bool OnRButtonUp(int, int, InputEventSource*) override { return false; }
-    bool OnRButtonDblClk(int, int, InputEventSource*) override { return false; }
-    bool OnMButtonDown(int, int, InputEventSource*) override { return false; }
-    bool OnMButtonUp(int, int, InputEventSource*) override { return false; }
-    bool OnMButtonDblClk(int, int, InputEventSource*) override { return false; }
-    bool OnKeyDown(int, InputEventSource*) override { return false; }
-    bool OnKeyUp(int, InputEventSource*) override { return false; }
     // Accepts a window that answers "TimeLineWindow".
     bool AttachToSource(InputEventSource* source) override { return InterfaceOf<TimeLineWindow>(source) != nullptr; }
 

@@ -9,6 +9,7 @@
 #include "SceneLock.h"
 #include "SharedObjects.h"
 #include "Tarn.h"
+#include "TarnPlatform.h"
 #include "module/InputHandlerList.h"
 #include "module/QtVirtualKeys.h"
 
@@ -77,90 +78,51 @@ void SceneViewBase::AttachHandlers()
     m_handlers = MakeInputHandlers(this);
 }
 
-template <class Call>
-bool SceneViewBase::Dispatch(Call call)
+void SceneViewBase::OfferMouse(const QMouseEvent* event)
 {
-    return DispatchToHandlers(this, m_capture, m_handlers, call);
+    const QPoint at = event->position().toPoint();
+    OfferMouseEvent(this, m_capture, m_handlers, MouseEventCode(event->type(), event->button()), at.x(), at.y());
+}
+
+bool SceneViewBase::OfferKey(int event, int qtKey)
+{
+    const int key = VirtualKeyFromQtKey(qtKey);
+    return key != 0 && OfferKeyEvent(this, m_capture, m_handlers, event, key);
 }
 
 void SceneViewBase::mouseMoveEvent(QMouseEvent* event)
 {
     OGLWnd::mouseMoveEvent(event);
-    const QPoint at = event->position().toPoint();
-    Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnMouseMove(at.x(), at.y(), s); });
+    OfferMouse(event);
 }
 
 void SceneViewBase::mousePressEvent(QMouseEvent* event)
 {
     OGLWnd::mousePressEvent(event);
-    const QPoint at = event->position().toPoint();
-    switch (event->button()) {
-        case Qt::LeftButton:
-            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnLButtonDown(at.x(), at.y(), s); });
-            break;
-        case Qt::RightButton:
-            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnRButtonDown(at.x(), at.y(), s); });
-            break;
-        case Qt::MiddleButton:
-            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnMButtonDown(at.x(), at.y(), s); });
-            break;
-        default:
-            break;
-    }
+    OfferMouse(event);
 }
 
 void SceneViewBase::mouseReleaseEvent(QMouseEvent* event)
 {
     OGLWnd::mouseReleaseEvent(event);
-    const QPoint at = event->position().toPoint();
-    switch (event->button()) {
-        case Qt::LeftButton:
-            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnLButtonUp(at.x(), at.y(), s); });
-            break;
-        case Qt::RightButton:
-            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnRButtonUp(at.x(), at.y(), s); });
-            break;
-        case Qt::MiddleButton:
-            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnMButtonUp(at.x(), at.y(), s); });
-            break;
-        default:
-            break;
-    }
+    OfferMouse(event);
 }
 
 void SceneViewBase::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // Not the base class's: it would deliver the second press as a plain press as well.
-    const QPoint at = event->position().toPoint();
-    switch (event->button()) {
-        case Qt::LeftButton:
-            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnLButtonDblClk(at.x(), at.y(), s); });
-            break;
-        case Qt::RightButton:
-            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnRButtonDblClk(at.x(), at.y(), s); });
-            break;
-        case Qt::MiddleButton:
-            Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnMButtonDblClk(at.x(), at.y(), s); });
-            break;
-        default:
-            break;
-    }
+    OfferMouse(event);
 }
 
 void SceneViewBase::keyPressEvent(QKeyEvent* event)
 {
-    const int key = VirtualKeyFromQtKey(event->key());
-    if (key == 0 || !Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnKeyDown(key, s); }))
-        OGLWnd::keyPressEvent(event);
+    if (!OfferKey(kKeyPressed, event->key())) OGLWnd::keyPressEvent(event);
 }
 
 void SceneViewBase::keyReleaseEvent(QKeyEvent* event)
 {
     // A held key repeats its key-down only, as the handlers expect.
-    const int key = VirtualKeyFromQtKey(event->key());
-    if (key == 0 || event->isAutoRepeat() ||
-        !Dispatch([&](InputEventHandler* h, InputEventSource* s) { return h->OnKeyUp(key, s); }))
-        OGLWnd::keyReleaseEvent(event);
+    if (event->isAutoRepeat() || !OfferKey(kKeyReleased, event->key())) OGLWnd::keyReleaseEvent(event);
 }
 
 void SceneViewBase::RenderScene()

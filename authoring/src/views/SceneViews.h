@@ -39,10 +39,11 @@ class TARN_EXPORT SceneViewBase : public OGLWnd, public virtual SceneView, publi
   private:
     // Makes one handler of every input handler class and keeps those that accept this view.
     void AttachHandlers();
-    // Offers an event to the capturing handler alone, or else to each handler until one consumes
-    // it. True when it was consumed.
-    template <class Call>
-    bool Dispatch(Call call);
+    // Offers a mouse event to the capturing handler alone, or else to each handler until one
+    // consumes it.
+    void OfferMouse(const QMouseEvent* event);
+    // The same for a key event; true when it was consumed.
+    bool OfferKey(int event, int qtKey);
 
     Pointer<InputEventHandler> m_capture;
     Array<Pointer<InputEventHandler>> m_handlers;
@@ -50,6 +51,9 @@ class TARN_EXPORT SceneViewBase : public OGLWnd, public virtual SceneView, publi
 
 class TARN_EXPORT CameraView : public SceneViewBase {
     TARN_CLASS(CameraView)
+  public:
+    bool ShowsPlayerView() override { return true; }
+
   protected:
     void ResizeGL(int cx, int cy) override { SetPerspective(cx, cy); }
     void ApplyViewSetUp() override;

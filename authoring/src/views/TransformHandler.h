@@ -11,7 +11,7 @@
 
 class QWidget;
 
-class TransformHandler : public virtual BasePlugin, public virtual InputEventHandler {
+class TransformHandler : public virtual BasePlugin, public virtual BaseInputEventHandler {
   public:
     // Which of the orthographic views a handler works in.
     enum class ViewKind { kNone, kFront, kSide, kTop };
@@ -19,24 +19,16 @@ class TransformHandler : public virtual BasePlugin, public virtual InputEventHan
     static constexpr uint32_t kLeftButton = 1;
     static constexpr uint32_t kRightButton = 2;
 
-    bool OnMouseMove(int, int, InputEventSource*) override { return false; }
     bool OnLButtonDown(int x, int y, InputEventSource* source) override
     {
         return ButtonDown(kLeftButton, x, y, source);
     }
     bool OnLButtonUp(int, int, InputEventSource* source) override { return ButtonUp(kLeftButton, source); }
-    bool OnLButtonDblClk(int, int, InputEventSource*) override { return false; }
     bool OnRButtonDown(int x, int y, InputEventSource* source) override
     {
         return ButtonDown(kRightButton, x, y, source);
     }
     bool OnRButtonUp(int, int, InputEventSource* source) override { return ButtonUp(kRightButton, source); }
-    bool OnRButtonDblClk(int, int, InputEventSource*) override { return false; }
-    bool OnMButtonDown(int, int, InputEventSource*) override { return false; }
-    bool OnMButtonUp(int, int, InputEventSource*) override { return false; }
-    bool OnMButtonDblClk(int, int, InputEventSource*) override { return false; }
-    bool OnKeyDown(int, InputEventSource*) override { return false; }
-    bool OnKeyUp(int, InputEventSource*) override { return false; }
     // Accepts exactly the classes "FrontView", "SideView" and "TopView".
     bool AttachToSource(InputEventSource* source) override { return KindOf(source) != ViewKind::kNone; }
 

@@ -141,9 +141,8 @@ void MouseScriptEventHandler::PickingLoop(MouseScriptEventHandler* owner)
 
 bool MouseScriptEventHandler::AttachToSource(InputEventSource* source)
 {
-    if (!source) return false;
-    const String className = source->GetClass()->GetName();
-    if (className != "CameraView" && className != "SolvaneViewerApp") return false;
+    SceneView* view = InterfaceOf<SceneView>(source);
+    if (!view || !view->ShowsPlayerView()) return false;
     m_source = source;
     PickingState& picking = Picking();
     std::lock_guard<std::mutex> guard(picking.lock);

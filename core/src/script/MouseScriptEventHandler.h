@@ -9,7 +9,7 @@
 #include "Instance.h"
 #include "PluginInterfaces.h"
 
-class TARN_EXPORT MouseScriptEventHandler : public virtual BasePlugin, public virtual InputEventHandler {
+class TARN_EXPORT MouseScriptEventHandler : public virtual BasePlugin, public virtual BaseInputEventHandler {
     TARN_CLASS(MouseScriptEventHandler)
   public:
     // The handler whose AttachToSource started the picking thread stops it; any other handler
@@ -20,18 +20,8 @@ class TARN_EXPORT MouseScriptEventHandler : public virtual BasePlugin, public vi
     bool OnMouseMove(int x, int y, InputEventSource* source) override;
     // Runs "MouseDown" of the instance under the pointer.
     bool OnLButtonDown(int x, int y, InputEventSource* source) override;
-    bool OnLButtonUp(int, int, InputEventSource*) override { return false; }
-    bool OnLButtonDblClk(int, int, InputEventSource*) override { return false; }
-    bool OnRButtonDown(int, int, InputEventSource*) override { return false; }
-    bool OnRButtonUp(int, int, InputEventSource*) override { return false; }
-    bool OnRButtonDblClk(int, int, InputEventSource*) override { return false; }
-    bool OnMButtonDown(int, int, InputEventSource*) override { return false; }
-    bool OnMButtonUp(int, int, InputEventSource*) override { return false; }
-    bool OnMButtonDblClk(int, int, InputEventSource*) override { return false; }
-    bool OnKeyDown(int, InputEventSource*) override { return false; }
-    bool OnKeyUp(int, InputEventSource*) override { return false; }
-    // Accepts the authoring camera view ("CameraView") and the standalone viewer
-    // ("SolvaneViewerApp"); the first accepted window starts the picking thread.
+    // Accepts a scene view that shows the player's view (the authoring camera view, the standalone
+    // viewer); the first accepted window starts the picking thread.
     bool AttachToSource(InputEventSource* source) override;
 
   private:
