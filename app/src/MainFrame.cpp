@@ -405,23 +405,3 @@ void CMainFrame::ArrangeIcons()
         left += child->width();
     }
 }
-
-void CMainFrame::timerEvent(QTimerEvent* event)
-{
-    QMainWindow::timerEvent(event);
-    const Pointer<PlayerTimerStdImpl> timer = GetSharedInterface<PlayerTimerStdImpl>(kPlayerTimerName);
-    if (!timer || !timer->IsRunning() || event->timerId() != timer->GetTimerId()) return;
-    const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
-    if (!player) return;
-    try {
-        player->SetFrame(FrameAfter(player->GetCurrentFrame()));
-    } catch (Exception* e) {
-        // A failing frame would fail again 60 times a second, each time with a box of its own.
-        timer->Stop();
-        ReportException(e);
-    }
-    // The frame changes of the tick only invalidated the windows: each one is painted now, once,
-    // and the screen updated once for all of them, so no tick passes unseen however busy the
-    // program is.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-}

@@ -57,7 +57,6 @@ class CMainFrame : public QMainWindow {
   protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
   private:
     void CreateSkeletonMenu();

@@ -32,6 +32,8 @@ inline int FrameAfter(int frame)
 
 // The name the hosting application publishes its timer under.
 inline constexpr const char* kPlayerTimerName = "Player Timer";
+// The length of one tick of playback, in both the authoring program and the viewer.
+inline constexpr int kPlayerTickMilliseconds = 16;
 
 // Playback: each tick calls the player's SetFrame(FrameAfter(GetCurrentFrame())).
 class TARN_EXPORT PlayerTimer : public virtual BaseObject {

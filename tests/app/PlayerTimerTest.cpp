@@ -77,7 +77,7 @@ class PlayerTimerTest : public testing::Test {
     void Tick(int timerId)
     {
         QTimerEvent tick(timerId);
-        QCoreApplication::sendEvent(m_frame, &tick);
+        QCoreApplication::sendEvent(static_cast<QObject*>(m_timer.Get()), &tick);
     }
 
     Pointer<FakePlayer> m_player = new FakePlayer;

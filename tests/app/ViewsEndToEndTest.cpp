@@ -457,13 +457,13 @@ TEST(ViewsEndToEnd, AnImportedModelIsLitByAnInsertedLight)
 }
 
 // Counts what the views paint while the player timer ticks, through the views' own paint events
-// and the main window's timer events. While it counts, every tick changes the frame twice, as a
+// and the player timer's own timer events. While it counts, every tick changes the frame twice, as a
 // frame script's jump does.
 class TickPaints : public QObject {
   public:
-    TickPaints(QWidget* frame, const QList<QOpenGLWidget*>& views) : m_frame(frame)
+    TickPaints(QObject* timer, const QList<QOpenGLWidget*>& views) : m_timer(timer)
     {
-        m_frame->installEventFilter(this);
+        m_timer->installEventFilter(this);
         for (QOpenGLWidget* view : views) {
             m_paints[view] = 0;
             view->installEventFilter(this);
@@ -493,7 +493,7 @@ class TickPaints : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && m_counting && m_paints.count(watched)) ++m_paints[watched];
-        if (event->type() != QEvent::Timer || watched != m_frame || m_timerId == 0 ||
+        if (event->type() != QEvent::Timer || watched != m_timer || m_timerId == 0 ||
             static_cast<QTimerEvent*>(event)->timerId() != m_timerId)
             return false;
         // The tick about to run starts the count, or is the first one after it.
@@ -518,7 +518,7 @@ class TickPaints : public QObject {
         for (auto& view : m_paints) view.second = 0;
     }
 
-    QWidget* m_frame;
+    QObject* m_timer;
     std::map<QObject*, int> m_paints;
     int m_timerId = 0;
     int m_ticksLeft = 0;
@@ -544,7 +544,9 @@ TEST(ViewsEndToEnd, EachViewPaintsOncePerTickAndNothingWhileStopped)
         views.append(easel.View(title));
         ASSERT_NE(views.back(), nullptr) << title;
     }
-    TickPaints counter(easel.Frame(), views);
+    const Pointer<PlayerTimerStdImpl> timer = GetSharedInterface<PlayerTimerStdImpl>(kPlayerTimerName);
+    ASSERT_TRUE(timer);
+    TickPaints counter(static_cast<QObject*>(timer.Get()), views);
 
     // Stopped: once the views have come up, nothing is painted while nothing changes.
     QTest::qWait(300);
@@ -555,8 +557,7 @@ TEST(ViewsEndToEnd, EachViewPaintsOncePerTickAndNothingWhileStopped)
     constexpr int kTicks = 30;
     const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     easel.Key(Qt::Key_Return);
-    const Pointer<PlayerTimerStdImpl> timer = GetSharedInterface<PlayerTimerStdImpl>(kPlayerTimerName);
-    ASSERT_TRUE(timer && timer->IsRunning());
+    ASSERT_TRUE(timer->IsRunning());
     const int firstFrame = player->GetCurrentFrame();
     counter.CountTicks(timer->GetTimerId(), kTicks);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !counter.Counting(); }, 60000)) << counter.Ticks() << " ticks counted";

@@ -1,7 +1,8 @@
 // PlayerTimerStdImplForViewer: the viewer's "Player Timer". The viewer's idle loop asks it once per
-// step to tick; a tick advances the player one frame when 16 ms of the platform clock have passed,
-// so playback keeps its pace whether the loop runs fast (it sleeps until the next tick is due) or
-// slow (it never catches up with more than one frame per step).
+// step to tick; a tick advances the player one frame when a tick's length (kPlayerTickMilliseconds)
+// of the platform clock has passed, so playback keeps its pace whether the loop runs fast (it
+// sleeps until the next tick is due) or slow (it never catches up with more than one frame per
+// step).
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,8 @@
 class PlayerTimerStdImplForViewer : public virtual SharedObject, public virtual PlayerTimer {
     TARN_CLASS(PlayerTimerStdImplForViewer)
   public:
-    static constexpr uint32_t kTickMilliseconds = 16;
-
     String GetSharedObjectName() override { return kPlayerTimerName; }
-    // The first tick comes 16 ms of the platform clock after Start.
+    // The first tick comes one tick length of the platform clock after Start.
     void Start() override;
     void Stop() override { m_running = false; }
     bool IsRunning() override { return m_running; }

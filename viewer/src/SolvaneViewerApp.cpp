@@ -249,7 +249,7 @@ void SolvaneViewerApp::OnIdle()
             Tarn::GetWindow()->Destroy();
             return;
         }
-        m_offscreen->AdvanceTime(PlayerTimerStdImplForViewer::kTickMilliseconds);
+        m_offscreen->AdvanceTime(kPlayerTickMilliseconds);
     } else {
         // Sleeping until the next tick keeps the loop from spinning; input waits at most one tick.
         const uint32_t wait = m_timer->MillisecondsToNextTick(clock->GetTime());
