@@ -1,7 +1,5 @@
 #include "ControlMenuHandler.h"
 
-#include <iterator>
-
 #include "MenuRegistration.h"
 #include "Player.h"
 #include "SharedObjects.h"
@@ -19,14 +17,26 @@ constexpr const char* kControlMenu = "&Control\n*";
 constexpr uint8_t kPlainKey = kAccelVirtualKey | kAccelNoInvert;
 
 const MenuItemSpec kItems[] = {
-    {-1, "&Window", "&Control", true, false, "", 0, 0},
-    {ControlMenuHandler::kPlay, kControlMenu, "&Play\tEnter", false, false, "Start playing the project\nPlay (Enter)",
-     kPlainKey, kVkReturn},
-    {ControlMenuHandler::kStop, kControlMenu, "&Stop\tEsc", false, false, "Stop the playing\nStop (Esc)", kPlainKey,
-     kVkEscape},
-    {-1, kControlMenu, "", false, true, "", 0, 0},
-    {ControlMenuHandler::kRewind, kControlMenu, "&Rewind\tBackspace", false, false,
-     "Rewind to the beginning of the project\nRewind (Backspace)", kPlainKey, kVkBack},
+    {.path = "&Window", .text = "&Control", .popUp = true},
+    {.itemId = ControlMenuHandler::kPlay,
+     .path = kControlMenu,
+     .text = "&Play\tEnter",
+     .prompt = "Start playing the project\nPlay (Enter)",
+     .shortcutFlags = kPlainKey,
+     .shortcutKey = kVkReturn},
+    {.itemId = ControlMenuHandler::kStop,
+     .path = kControlMenu,
+     .text = "&Stop\tEsc",
+     .prompt = "Stop the playing\nStop (Esc)",
+     .shortcutFlags = kPlainKey,
+     .shortcutKey = kVkEscape},
+    {.path = kControlMenu, .separator = true},
+    {.itemId = ControlMenuHandler::kRewind,
+     .path = kControlMenu,
+     .text = "&Rewind\tBackspace",
+     .prompt = "Rewind to the beginning of the project\nRewind (Backspace)",
+     .shortcutFlags = kPlainKey,
+     .shortcutKey = kVkBack},
 };
 
 Pointer<PlayerTimer> GetTimer()
@@ -45,7 +55,7 @@ void ClearSelectedKeyFrame()
 
 void ControlMenuHandler::Initialise()
 {
-    RegisterMenuItems(this, kItems, static_cast<int>(std::size(kItems)));
+    RegisterMenuItems(this, kItems);
 }
 
 Array<String> ControlMenuHandler::GetDependencies()

@@ -1,8 +1,7 @@
 #include "EditMenuHandler.h"
 
-#include <iterator>
+#include <map>
 #include <string>
-#include <vector>
 
 #include "MenuRegistration.h"
 #include "SharedObjects.h"
@@ -18,11 +17,19 @@ constexpr uint8_t kCtrlKey = kAccelVirtualKey | kAccelNoInvert | kAccelControl;
 
 const MenuItemSpec kItems[] = {
     // Between File and View, as in every editor.
-    {-1, "&View", "&Edit", true, false, "", 0, 0},
-    {EditMenuHandler::kUndo, kEditMenu, "&Undo\tCtrl+Z", false, false, "Undo the last action\nUndo (Ctrl+Z)", kCtrlKey,
-     'Z'},
-    {EditMenuHandler::kRedo, kEditMenu, "&Redo\tCtrl+Y", false, false,
-     "Redo the previously undone action\nRedo (Ctrl+Y)", kCtrlKey, 'Y'},
+    {.path = "&View", .text = "&Edit", .popUp = true},
+    {.itemId = EditMenuHandler::kUndo,
+     .path = kEditMenu,
+     .text = "&Undo\tCtrl+Z",
+     .prompt = "Undo the last action\nUndo (Ctrl+Z)",
+     .shortcutFlags = kCtrlKey,
+     .shortcutKey = 'Z'},
+    {.itemId = EditMenuHandler::kRedo,
+     .path = kEditMenu,
+     .text = "&Redo\tCtrl+Y",
+     .prompt = "Redo the previously undone action\nRedo (Ctrl+Y)",
+     .shortcutFlags = kCtrlKey,
+     .shortcutKey = 'Y'},
 };
 
 // "&Undo Move Instance\tCtrl+Z": the step's name goes before the shortcut.
@@ -37,11 +44,11 @@ String ItemText(const char* verb, const String& step, const char* shortcut)
 
 void EditMenuHandler::Initialise()
 {
-    std::vector<int> commandIds;
-    RegisterMenuItems(this, kItems, static_cast<int>(std::size(kItems)), &commandIds);
+    const std::map<int, int> commandIds = RegisterMenuItems(this, kItems);
     // Redo has a second shortcut, the one most Linux editors use.
-    const int redo = commandIds[2];
-    if (redo < 0) return;
+    const auto found = commandIds.find(kRedo);
+    if (found == commandIds.end() || found->second < 0) return;
+    const int redo = found->second;
     const AcceleratorEntry shiftZ = {static_cast<uint8_t>(kCtrlKey | kAccelShift), 0, 'Z', static_cast<uint16_t>(redo)};
     if (const Pointer<AcceleratorManager> keys = GetSharedInterface<AcceleratorManager>(kAcceleratorManagerName))
         keys->AddAccelerators(&shiftZ, 1);

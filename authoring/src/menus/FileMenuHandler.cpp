@@ -3,20 +3,18 @@
 #include <QCloseEvent>
 #include <QFile>
 
-#include <iterator>
 #include "AtelierWindow.h"
-#include "project/EditHistory.h"
-#include "windows/AtelierDialogs.h"
-#include "windows/MDIChildWnd.h"
-
 #include "MenuRegistration.h"
 #include "Player.h"
 #include "Project.h"
 #include "SharedObjects.h"
 #include "VirtualKeys.h"
+#include "project/EditHistory.h"
 #include "project/RecentProjects.h"
 #include "project/TestRun.h"
 #include "publish/ViewerGeneration.h"
+#include "windows/AtelierDialogs.h"
+#include "windows/MDIChildWnd.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(FileMenuHandler, MenuHandler, FileMenuHandler, StaticInstancePlugin, BasePlugin)
 
@@ -27,29 +25,46 @@ constexpr const char* kRecentMenu = "&File\nRecent &Projects\n*";
 constexpr const char* kRecentPrompt = "Open this project\nOpen Recent Project";
 
 const MenuItemSpec kItems[] = {
-    {FileMenuHandler::kNew, kFileMenu, "&New\tCtrl+N", false, false, "Create a new Solvane project\nNew (Ctrl+N)",
-     kAccelVirtualKey | kAccelNoInvert | kAccelControl, 'N'},
-    {FileMenuHandler::kOpen, kFileMenu, "&Open\tCtrl+O", false, false,
-     "Open a Solvane project from disk\nOpen (Ctrl+O)", kAccelVirtualKey | kAccelNoInvert | kAccelControl, 'O'},
-    {FileMenuHandler::kSave, kFileMenu, "&Save\tCtrl+S", false, false,
-     "Save this Solvane project to disk\nSave (Ctrl+S)", kAccelVirtualKey | kAccelNoInvert | kAccelControl, 'S'},
-    {FileMenuHandler::kSaveAs, kFileMenu, "Save &As\tCtrl+Shift+S", false, false,
-     "Save this Solvane project under a different filename\nSave As (Ctrl+Shift+S)",
-     kAccelVirtualKey | kAccelNoInvert | kAccelControl | kAccelShift, 'S'},
-    {-1, kFileMenu, "", false, true, "", 0, 0},
-    {FileMenuHandler::kGenerateExe, kFileMenu, "Generate EXE", false, false,
-     "Generates an executable file for this project\nGenerate EXE", 0, 0},
-    {-1, kFileMenu, "", false, true, "", 0, 0},
-    {-1, kFileMenu, "Recent &Projects", true, false, "", 0, 0},
-    {FileMenuHandler::kRecentProject + 0, kRecentMenu, "&1", false, false, kRecentPrompt, 0, 0},
-    {FileMenuHandler::kRecentProject + 1, kRecentMenu, "&2", false, false, kRecentPrompt, 0, 0},
-    {FileMenuHandler::kRecentProject + 2, kRecentMenu, "&3", false, false, kRecentPrompt, 0, 0},
-    {FileMenuHandler::kRecentProject + 3, kRecentMenu, "&4", false, false, kRecentPrompt, 0, 0},
-    {FileMenuHandler::kRecentProject + 4, kRecentMenu, "&5", false, false, kRecentPrompt, 0, 0},
-    {FileMenuHandler::kRecentProject + 5, kRecentMenu, "&6", false, false, kRecentPrompt, 0, 0},
-    {FileMenuHandler::kRecentProject + 6, kRecentMenu, "&7", false, false, kRecentPrompt, 0, 0},
-    {FileMenuHandler::kRecentProject + 7, kRecentMenu, "&8", false, false, kRecentPrompt, 0, 0},
-    {-1, kFileMenu, "", false, true, "", 0, 0},
+    {.itemId = FileMenuHandler::kNew,
+     .path = kFileMenu,
+     .text = "&New\tCtrl+N",
+     .prompt = "Create a new Solvane project\nNew (Ctrl+N)",
+     .shortcutFlags = kAccelVirtualKey | kAccelNoInvert | kAccelControl,
+     .shortcutKey = 'N'},
+    {.itemId = FileMenuHandler::kOpen,
+     .path = kFileMenu,
+     .text = "&Open\tCtrl+O",
+     .prompt = "Open a Solvane project from disk\nOpen (Ctrl+O)",
+     .shortcutFlags = kAccelVirtualKey | kAccelNoInvert | kAccelControl,
+     .shortcutKey = 'O'},
+    {.itemId = FileMenuHandler::kSave,
+     .path = kFileMenu,
+     .text = "&Save\tCtrl+S",
+     .prompt = "Save this Solvane project to disk\nSave (Ctrl+S)",
+     .shortcutFlags = kAccelVirtualKey | kAccelNoInvert | kAccelControl,
+     .shortcutKey = 'S'},
+    {.itemId = FileMenuHandler::kSaveAs,
+     .path = kFileMenu,
+     .text = "Save &As\tCtrl+Shift+S",
+     .prompt = "Save this Solvane project under a different filename\nSave As (Ctrl+Shift+S)",
+     .shortcutFlags = kAccelVirtualKey | kAccelNoInvert | kAccelControl | kAccelShift,
+     .shortcutKey = 'S'},
+    {.path = kFileMenu, .separator = true},
+    {.itemId = FileMenuHandler::kGenerateExe,
+     .path = kFileMenu,
+     .text = "Generate EXE",
+     .prompt = "Generates an executable file for this project\nGenerate EXE"},
+    {.path = kFileMenu, .separator = true},
+    {.path = kFileMenu, .text = "Recent &Projects", .popUp = true},
+    {.itemId = FileMenuHandler::kRecentProject + 0, .path = kRecentMenu, .text = "&1", .prompt = kRecentPrompt},
+    {.itemId = FileMenuHandler::kRecentProject + 1, .path = kRecentMenu, .text = "&2", .prompt = kRecentPrompt},
+    {.itemId = FileMenuHandler::kRecentProject + 2, .path = kRecentMenu, .text = "&3", .prompt = kRecentPrompt},
+    {.itemId = FileMenuHandler::kRecentProject + 3, .path = kRecentMenu, .text = "&4", .prompt = kRecentPrompt},
+    {.itemId = FileMenuHandler::kRecentProject + 4, .path = kRecentMenu, .text = "&5", .prompt = kRecentPrompt},
+    {.itemId = FileMenuHandler::kRecentProject + 5, .path = kRecentMenu, .text = "&6", .prompt = kRecentPrompt},
+    {.itemId = FileMenuHandler::kRecentProject + 6, .path = kRecentMenu, .text = "&7", .prompt = kRecentPrompt},
+    {.itemId = FileMenuHandler::kRecentProject + 7, .path = kRecentMenu, .text = "&8", .prompt = kRecentPrompt},
+    {.path = kFileMenu, .separator = true},
 };
 static_assert(kMaxRecentProjects == 8, "one item for each recent project");
 
@@ -102,7 +117,7 @@ FileMenuHandler::~FileMenuHandler()
 
 void FileMenuHandler::Initialise()
 {
-    RegisterMenuItems(this, kItems, static_cast<int>(std::size(kItems)));
+    RegisterMenuItems(this, kItems);
     if (QMainWindow* window = GetMainWindow()) {
         m_closeGuard = std::make_unique<CloseGuard>(*this);
         window->installEventFilter(m_closeGuard.get());

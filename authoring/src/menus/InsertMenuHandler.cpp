@@ -4,8 +4,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include <iterator>
-
 #include "AtelierWindow.h"
 #include "CastListWindow.h"
 #include "FrameNumberDialog.h"
@@ -32,13 +30,19 @@ constexpr const char* kInsertMenu = "I&nsert\n*";
 constexpr const char* kImportTitle = "Insert Cast Member";
 
 const MenuItemSpec kItems[] = {
-    {-1, "&Window", "I&nsert", true, false, "", 0, 0},
-    {InsertMenuHandler::kCastMember, kInsertMenu, "Cast Member", false, false,
-     "Insert a cast member into the Cast List\nInsert Cast Member", 0, 0},
-    {InsertMenuHandler::kFrameScript, kInsertMenu, "Frame Script", false, false,
-     "Insert a frame script at a specified frame\nInsert Frame Script", 0, 0},
-    {InsertMenuHandler::kLight, kInsertMenu, "Light", false, false, "Insert a light into the scene\nInsert Light", 0,
-     0},
+    {.path = "&Window", .text = "I&nsert", .popUp = true},
+    {.itemId = InsertMenuHandler::kCastMember,
+     .path = kInsertMenu,
+     .text = "Cast Member",
+     .prompt = "Insert a cast member into the Cast List\nInsert Cast Member"},
+    {.itemId = InsertMenuHandler::kFrameScript,
+     .path = kInsertMenu,
+     .text = "Frame Script",
+     .prompt = "Insert a frame script at a specified frame\nInsert Frame Script"},
+    {.itemId = InsertMenuHandler::kLight,
+     .path = kInsertMenu,
+     .text = "Light",
+     .prompt = "Insert a light into the scene\nInsert Light"},
 };
 
 // One object of every cast-member class, in the order the classes were offered.
@@ -107,7 +111,7 @@ QString NameProblem(CastMember* member, CastList* castList)
 
 void InsertMenuHandler::Initialise()
 {
-    RegisterMenuItems(this, kItems, static_cast<int>(std::size(kItems)));
+    RegisterMenuItems(this, kItems);
 }
 
 Array<String> InsertMenuHandler::GetDependencies()

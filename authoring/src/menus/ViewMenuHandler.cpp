@@ -2,8 +2,6 @@
 
 #include <QMdiArea>
 
-#include <iterator>
-
 #include "AtelierWindow.h"
 #include "MenuRegistration.h"
 #include "VirtualKeys.h"
@@ -21,22 +19,46 @@ constexpr const char* kOrthographicMenu = "&View\nOrthographic\n*";
 constexpr uint8_t kCtrlKey = kAccelVirtualKey | kAccelNoInvert | kAccelControl;
 
 const MenuItemSpec kItems[] = {
-    {-1, "", "&View", true, false, "", 0, 0},
-    {-1, kViewMenu, "", false, true, "", 0, 0},
-    {ViewMenuHandler::kCamera, kViewMenu, "Camera\tCtrl+Q", false, false, "Open the Camera view\nCamera View", kCtrlKey,
-     'Q'},
-    {-1, kViewMenu, "Orthographic", true, false, "", 0, 0},
-    {ViewMenuHandler::kTop, kOrthographicMenu, "Top\tCtrl+W", false, false, "Open the Top view\nTop View", kCtrlKey,
-     'W'},
-    {ViewMenuHandler::kFront, kOrthographicMenu, "Front\tCtrl+E", false, false, "Open the Front view\nFront View",
-     kCtrlKey, 'E'},
-    {ViewMenuHandler::kSide, kOrthographicMenu, "Side\tCtrl+R", false, false, "Open the Side view\nSide View", kCtrlKey,
-     'R'},
-    {-1, kViewMenu, "", false, true, "", 0, 0},
-    {ViewMenuHandler::kTimeLine, kViewMenu, "Time Line\tCtrl+T", false, false, "Open the Time Line window\nTime Line",
-     kCtrlKey, 'T'},
-    {ViewMenuHandler::kCastList, kViewMenu, "Cast List\tCtrl+L", false, false, "Open the Cast List window\nCast List",
-     kCtrlKey, 'L'},
+    {.text = "&View", .popUp = true},
+    {.path = kViewMenu, .separator = true},
+    {.itemId = ViewMenuHandler::kCamera,
+     .path = kViewMenu,
+     .text = "Camera\tCtrl+Q",
+     .prompt = "Open the Camera view\nCamera View",
+     .shortcutFlags = kCtrlKey,
+     .shortcutKey = 'Q'},
+    {.path = kViewMenu, .text = "Orthographic", .popUp = true},
+    {.itemId = ViewMenuHandler::kTop,
+     .path = kOrthographicMenu,
+     .text = "Top\tCtrl+W",
+     .prompt = "Open the Top view\nTop View",
+     .shortcutFlags = kCtrlKey,
+     .shortcutKey = 'W'},
+    {.itemId = ViewMenuHandler::kFront,
+     .path = kOrthographicMenu,
+     .text = "Front\tCtrl+E",
+     .prompt = "Open the Front view\nFront View",
+     .shortcutFlags = kCtrlKey,
+     .shortcutKey = 'E'},
+    {.itemId = ViewMenuHandler::kSide,
+     .path = kOrthographicMenu,
+     .text = "Side\tCtrl+R",
+     .prompt = "Open the Side view\nSide View",
+     .shortcutFlags = kCtrlKey,
+     .shortcutKey = 'R'},
+    {.path = kViewMenu, .separator = true},
+    {.itemId = ViewMenuHandler::kTimeLine,
+     .path = kViewMenu,
+     .text = "Time Line\tCtrl+T",
+     .prompt = "Open the Time Line window\nTime Line",
+     .shortcutFlags = kCtrlKey,
+     .shortcutKey = 'T'},
+    {.itemId = ViewMenuHandler::kCastList,
+     .path = kViewMenu,
+     .text = "Cast List\tCtrl+L",
+     .prompt = "Open the Cast List window\nCast List",
+     .shortcutFlags = kCtrlKey,
+     .shortcutKey = 'L'},
 };
 
 struct SceneViewKind {
@@ -74,7 +96,7 @@ ViewMenuHandler::~ViewMenuHandler()
 
 void ViewMenuHandler::Initialise()
 {
-    RegisterMenuItems(this, kItems, static_cast<int>(std::size(kItems)));
+    RegisterMenuItems(this, kItems);
 }
 
 void ViewMenuHandler::Uninitialise()
