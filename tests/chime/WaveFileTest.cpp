@@ -8,7 +8,7 @@
 #include <string>
 
 #include "DiskFile.h"
-#include "MemoryFile.h"
+#include "MemoryStream.h"
 #include "WaveBytes.h"
 #include "WaveFile.h"
 
@@ -38,7 +38,7 @@ Wave Read(Pointer<QVFile> file, const char* path)
 
 Wave ReadBytes(const Bytes& bytes)
 {
-    return Read(new MemoryFile(bytes), "memory");
+    return Read(new MemoryStream(bytes), "memory");
 }
 
 Wave ReadDisk(const std::string& path)

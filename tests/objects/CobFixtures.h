@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CobWriter.h"
-#include "MemoryFile.h"
+#include "MemoryStream.h"
 #include "QVObject.h"
 #include "RecordingDebugger.h"
 
@@ -22,7 +22,7 @@ inline LoadedModel LoadBytes(const std::vector<unsigned char>& bytes, const char
     Pointer<Debugger> keep = debugger;
     LoadedModel result;
     result.model = new QVObject;
-    result.loaded = result.model->LoadCOBFile(new MemoryFile(bytes), name, debugger);
+    result.loaded = result.model->LoadCOBFile(new MemoryStream(bytes), name, debugger);
     result.errors = debugger->m_errors;
     return result;
 }

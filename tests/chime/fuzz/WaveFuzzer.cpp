@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "MemoryFile.h"
+#include "MemoryStream.h"
 #include "WaveFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     void* samples = nullptr;
     int length = -1;
     int frequency = 0;
-    LoadWaveFile(new MemoryFile(std::vector<unsigned char>(data, data + size)), "memory", format, samples, length,
+    LoadWaveFile(new MemoryStream(std::vector<unsigned char>(data, data + size)), "memory", format, samples, length,
                  frequency);
     if (format < kWaveMono8 || format > kWaveStereo16 || length < 0 || (samples == nullptr && length != 0)) {
         std::abort();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "MemoryFile.h"
+#include "MemoryStream.h"
 #include "Project.h"
 #include "ProjectPlugins.h"
 
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)loaded;
     Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
     Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
-    if (project->OpenProject(new MemoryFile(std::vector<unsigned char>(data, data + size)), "fuzz.slv")) {
+    if (project->OpenProject(new MemoryStream(std::vector<unsigned char>(data, data + size)), "fuzz.slv")) {
         player->SetFrame(1);
         for (int tick = 0; tick < 3; ++tick) player->SetFrame(FrameAfter(player->GetCurrentFrame()));
     }

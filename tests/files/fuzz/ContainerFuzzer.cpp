@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "MemoryFile.h"
+#include "MemoryStream.h"
 #include "MultiFile.h"
 
 namespace {
@@ -33,7 +33,7 @@ void ReadElement(MultiFile& container, const Pointer<MultiFileElement>& element)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Pointer<MultiFile> container = new MultiFile();
-    if (!container->OpenMultiFile(new MemoryFile(std::vector<unsigned char>(data, data + size)), "memory")) return 0;
+    if (!container->OpenMultiFile(new MemoryStream(std::vector<unsigned char>(data, data + size)), "memory")) return 0;
     for (int i = 0; i < container->GetElementCount(); ++i) ReadElement(*container, container->GetElement(i));
     container->OpenFile("no such element", "rb");
     container->CloseMultiFile();

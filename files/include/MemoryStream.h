@@ -1,5 +1,6 @@
-// MemoryStream: a byte stream over a growing buffer in memory, read and written like a file, so a
-// record can be kept in memory by the same code that writes it into a project file.
+// MemoryStream: a byte stream over a growing buffer in memory, read and written like a file with
+// the read and seek results of a stdio stream, so a record can be kept in memory by the same code
+// that writes it into a project file, and tests and fuzzing targets feed a reader without a disk.
 #pragma once
 
 #include <algorithm>
@@ -51,6 +52,7 @@ class MemoryStream : public virtual QVFile {
     }
     unsigned GetFileSize() override { return unsigned(m_bytes.size()); }
     bool EndOfFile() override { return m_position >= m_bytes.size(); }
+    // Like fseek: anywhere at or after the start, also past the end.
     bool Seek(long offset, int origin) override
     {
         const long base = origin == 0 ? 0 : origin == 1 ? long(m_position) : long(m_bytes.size());
