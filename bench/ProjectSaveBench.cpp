@@ -37,7 +37,7 @@ class BenchMember : public virtual BasePlugin, public virtual CastMember {
     String m_path;
 };
 
-TARN_REGISTER_CLASS(BenchMember, BenchMember, BasePlugin, CastMember)
+TARN_REGISTER_CLASS(BenchMember, BenchMember, BasePlugin, CastMember);
 
 const std::filesystem::path kFolder =
     std::filesystem::temp_directory_path() / ("solvane-bench-" + std::to_string(getpid()));

@@ -54,7 +54,7 @@ class QuietDebugger : public virtual Debugger {
         va_end(arguments);
     }
 };
-TARN_REGISTER_CLASS(QuietDebugger, Debugger, QuietDebugger)
+TARN_REGISTER_CLASS(QuietDebugger, Debugger, QuietDebugger);
 
 // Where instance i stands: two rows of five.
 void Place(int i, float& x, float& y)

@@ -8,7 +8,7 @@
 #include "TarnException.h"
 #include "TimeLine.h"
 
-TARN_REGISTER_CLASS(PlayerTimerStdImpl, SharedObject, PlayerTimer, PlayerTimerStdImpl)
+TARN_REGISTER_CLASS(PlayerTimerStdImpl, SharedObject, PlayerTimer, PlayerTimerStdImpl);
 
 void PlayerTimerStdImpl::Start()
 {

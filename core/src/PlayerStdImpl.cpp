@@ -8,7 +8,7 @@
 #include "TimeLine.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(PlayerStdImpl, PlayerStdImpl, BasePlugin, StaticInstancePlugin, SharedObject,
-                                    Player)
+                                    Player);
 
 void PlayerStdImpl::SetFrame(int frame)
 {

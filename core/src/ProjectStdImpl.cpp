@@ -10,7 +10,7 @@
 #include "Tarn.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(ProjectStdImpl, ProjectStdImpl, BasePlugin, StaticInstancePlugin, SharedObject,
-                                    Project)
+                                    Project);
 
 namespace {
 const char* const kDependencyElement = "@@PLUGIN_DEPENDENCIES@";

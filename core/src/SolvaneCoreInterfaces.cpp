@@ -1,7 +1,7 @@
 #include "SolvaneCoreInterfaces.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(SolvaneCoreInterfaces, SolvaneCoreInterfaces, BasePlugin, StaticInstancePlugin,
-                                    RedirectInterfaces)
+                                    RedirectInterfaces);
 
 namespace {
 SolvaneCoreInterfaces* g_initialised = nullptr;

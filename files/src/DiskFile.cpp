@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-TARN_REGISTER_CLASS(DiskFile, QVFile, DiskFile)
+TARN_REGISTER_CLASS(DiskFile, QVFile, DiskFile);
 
 DiskFile::~DiskFile()
 {

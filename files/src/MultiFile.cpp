@@ -17,7 +17,7 @@
 #include "TarnException.h"
 #include "TarnFormat.h"
 
-TARN_REGISTER_CLASS(MultiFile, QVFile, MultiFile)
+TARN_REGISTER_CLASS(MultiFile, QVFile, MultiFile);
 
 namespace {
 

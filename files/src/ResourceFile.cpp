@@ -7,7 +7,7 @@
 
 #include "ResourceArchive.h"
 
-TARN_REGISTER_CLASS(ResourceFile, QVFile, ResourceFile)
+TARN_REGISTER_CLASS(ResourceFile, QVFile, ResourceFile);
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Registration of a class, stated once: the class body says TARN_CLASS(X) (or one of its variants),
-// its source file says TARN_REGISTER_CLASS(X, names...) with every name X answers to. The macros
+// its source file says TARN_REGISTER_CLASS(X, names...); with every name X answers to. The macros
 // generate the record rtti_for_X, rtti_CreateX, rtti_ImplementsInterfaceX, GetClass and FindInterface.
 #pragma once
 
@@ -167,6 +167,10 @@ bool TarnImplementsNothing(const char*)
     static_assert(TarnSameName(I::kInterfaceName, #I), #I " must declare its own interface name"); \
     if (std::strcmp(interfaceName, #I) == 0) return static_cast<I*>(self);
 
+// Ends a registration so that it is written as a statement, TARN_REGISTER_CLASS(X, ...); and tag
+// tools and outlines see the definition that follows it as one of its own.
+#define TARN_REGISTER_END_(X) static_assert(sizeof(X) > 0, "a class is registered where it is complete")
+
 #define TARN_REGISTER_WITH_(X, CREATE, IMPLEMENTS, ...)                                     \
     static RTTIClass rtti_for_##X(#X, &X::rtti_Create##X, &X::rtti_ImplementsInterface##X); \
     const RTTIClass* X::GetClass() const                                                    \
@@ -186,7 +190,8 @@ bool TarnImplementsNothing(const char*)
     bool X::rtti_ImplementsInterface##X(const char* interfaceName)                          \
     {                                                                                       \
         return IMPLEMENTS<X>(interfaceName);                                                \
-    }
+    }                                                                                       \
+    TARN_REGISTER_END_(X)
 
 // In the class's source file: the record and the names the class answers to (its own included).
 #define TARN_REGISTER_CLASS(X, ...) TARN_REGISTER_WITH_(X, TarnCreateOrdinary, TarnImplementsByTemporary, __VA_ARGS__)
@@ -213,4 +218,5 @@ bool TarnImplementsNothing(const char*)
     bool X::rtti_ImplementsInterface##X(const char*)                                        \
     {                                                                                       \
         return false;                                                                       \
-    }
+    }                                                                                       \
+    TARN_REGISTER_END_(X)

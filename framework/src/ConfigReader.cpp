@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-TARN_REGISTER_CLASS(ConfigReader, ConfigReader)
+TARN_REGISTER_CLASS(ConfigReader, ConfigReader);
 
 ConfigReader::ConfigReader(const String& fileName) : m_fileName(fileName) {}
 

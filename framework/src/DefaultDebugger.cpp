@@ -4,7 +4,7 @@
 #include "TarnDebugger.h"
 #include "TarnFormat.h"
 
-TARN_REGISTER_CLASS(DefaultDebugger, Debugger, DefaultDebugger)
+TARN_REGISTER_CLASS(DefaultDebugger, Debugger, DefaultDebugger);
 
 namespace {
 ModalNoticeFunction g_modalNotice = nullptr;

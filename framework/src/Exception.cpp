@@ -4,8 +4,8 @@
 
 #include "TarnFormat.h"
 
-TARN_REGISTER_CLASS_ANSWERING_NOTHING(Exception)
-TARN_REGISTER_CLASS_ANSWERING_NOTHING(ClassNotFoundException)
+TARN_REGISTER_CLASS_ANSWERING_NOTHING(Exception);
+TARN_REGISTER_CLASS_ANSWERING_NOTHING(ClassNotFoundException);
 
 Exception::Exception(const char* format, ...)
 {

@@ -60,7 +60,7 @@ const char* TarnModuleError()
     return error ? error : "";
 }
 
-TARN_REGISTER_CLASS(LoadedLibrary, LoadedLibrary)
+TARN_REGISTER_CLASS(LoadedLibrary, LoadedLibrary);
 
 LoadedLibrary::~LoadedLibrary()
 {

@@ -11,7 +11,7 @@
 #include "SdlVirtualKeys.h"
 #include "VirtualKeys.h"
 
-TARN_REGISTER_PLATFORM_CLASS(CHostwin, Window, Input, Timer, CHostwin)
+TARN_REGISTER_PLATFORM_CLASS(CHostwin, Window, Input, Timer, CHostwin);
 
 namespace {
 

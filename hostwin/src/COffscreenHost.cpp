@@ -12,7 +12,7 @@
 #include "Progress.h"
 #include "VirtualKeys.h"
 
-TARN_REGISTER_PLATFORM_CLASS(COffscreenHost, Window, Input, Timer, OffscreenHost, COffscreenHost)
+TARN_REGISTER_PLATFORM_CLASS(COffscreenHost, Window, Input, Timer, OffscreenHost, COffscreenHost);
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "DiskFile.h"
 #include "Tarn.h"
 
-TARN_REGISTER_CLASS(QVObject, QV3DObject, QVObject)
+TARN_REGISTER_CLASS(QVObject, QV3DObject, QVObject);
 
 extern "C" void Dummy() {}
 

@@ -64,7 +64,7 @@ class FragileLight : public Light {
     static inline bool s_broken = false;
 };
 TARN_REGISTER_CLASS(FragileLight, BasePlugin, Instance, HasProperties, Persistent, AllowsKeyFrames, KeyFramedInstance,
-                    Light, FragileLight)
+                    Light, FragileLight);
 
 template <class T>
 Pointer<T> Handler(const char* className)

@@ -89,9 +89,9 @@ class RefusingHandler : public LoggingHandler {
 
 }  // namespace
 
-TARN_REGISTER_CLASS(FirstHandler, BasePlugin, FirstHandler, InputEventHandler)
-TARN_REGISTER_CLASS(SecondHandler, BasePlugin, SecondHandler, InputEventHandler)
-TARN_REGISTER_CLASS(RefusingHandler, BasePlugin, RefusingHandler, InputEventHandler)
+TARN_REGISTER_CLASS(FirstHandler, BasePlugin, FirstHandler, InputEventHandler);
+TARN_REGISTER_CLASS(SecondHandler, BasePlugin, SecondHandler, InputEventHandler);
+TARN_REGISTER_CLASS(RefusingHandler, BasePlugin, RefusingHandler, InputEventHandler);
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Project.h"
 #include "SoundPlugins.h"
 
-TARN_REGISTER_CLASS(TestPlayerTimer, SharedObject, PlayerTimer)
+TARN_REGISTER_CLASS(TestPlayerTimer, SharedObject, PlayerTimer);
 
 namespace {
 

@@ -49,7 +49,7 @@ class CameraView : public virtual InputEventSource, public virtual SceneView {
     std::atomic<int> m_picks{0};
     size_t m_seen = 0;  // picking thread only
 };
-TARN_REGISTER_CLASS(CameraView, CameraView, InputEventSource, SceneView)
+TARN_REGISTER_CLASS(CameraView, CameraView, InputEventSource, SceneView);
 
 // A scene view that shows the stage from another side, such as the front view.
 class SideOnView : public virtual InputEventSource, public virtual SceneView {
@@ -59,7 +59,7 @@ class SideOnView : public virtual InputEventSource, public virtual SceneView {
     void ReleaseInputCapture() override {}
     Pointer<Instance> GetInstanceAt(int, int) override { return nullptr; }
 };
-TARN_REGISTER_CLASS(SideOnView, SideOnView, InputEventSource, SceneView)
+TARN_REGISTER_CLASS(SideOnView, SideOnView, InputEventSource, SceneView);
 
 // Any other window, such as the time line.
 class OtherWindow : public virtual InputEventSource {
@@ -68,7 +68,7 @@ class OtherWindow : public virtual InputEventSource {
     void SetInputCapture(Pointer<InputEventHandler>) override {}
     void ReleaseInputCapture() override {}
 };
-TARN_REGISTER_CLASS(OtherWindow, OtherWindow, InputEventSource)
+TARN_REGISTER_CLASS(OtherWindow, OtherWindow, InputEventSource);
 
 namespace {
 

@@ -26,8 +26,8 @@ class Solo : public virtual Gadget {
 
 }  // namespace
 
-TARN_REGISTER_CLASS(Widget, Widget, Gadget)
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(Solo, Solo, Gadget)
+TARN_REGISTER_CLASS(Widget, Widget, Gadget);
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(Solo, Solo, Gadget);
 
 namespace {
 

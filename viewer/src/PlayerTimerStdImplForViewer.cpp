@@ -2,7 +2,7 @@
 
 #include "Tarn.h"
 
-TARN_REGISTER_CLASS(PlayerTimerStdImplForViewer, SharedObject, PlayerTimer, PlayerTimerStdImplForViewer)
+TARN_REGISTER_CLASS(PlayerTimerStdImplForViewer, SharedObject, PlayerTimer, PlayerTimerStdImplForViewer);
 
 namespace {
 

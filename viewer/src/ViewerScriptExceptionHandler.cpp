@@ -2,7 +2,7 @@
 
 #include "Tarn.h"
 
-TARN_REGISTER_CLASS(ViewerScriptExceptionHandler, SharedObject, ScriptExceptionHandler, ViewerScriptExceptionHandler)
+TARN_REGISTER_CLASS(ViewerScriptExceptionHandler, SharedObject, ScriptExceptionHandler, ViewerScriptExceptionHandler);
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "module/QtVirtualKeys.h"
 
 TARN_REGISTER_CLASS(CastListFrame, MDIChildWnd, CastListFrame, VirtualDC, CastListWindow, SharedObject,
-                    InputEventSource)
+                    InputEventSource);
 
 // The cells' own widget: the client area. It shows the frame's picture and hands every event to
 // the frame.

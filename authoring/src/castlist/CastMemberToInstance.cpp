@@ -43,7 +43,7 @@ class CastMemberToInstance : public virtual BasePlugin, public virtual BaseInput
     Pointer<Instance> m_instance;
 };
 
-TARN_REGISTER_CLASS(CastMemberToInstance, BasePlugin, CastMemberToInstance, InputEventHandler)
+TARN_REGISTER_CLASS(CastMemberToInstance, BasePlugin, CastMemberToInstance, InputEventHandler);
 
 namespace {
 

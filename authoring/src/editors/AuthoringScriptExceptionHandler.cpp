@@ -9,7 +9,7 @@
 #include "project/TestRun.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(AuthoringScriptExceptionHandler, StaticInstancePlugin,
-                                    AuthoringScriptExceptionHandler, BasePlugin, ScriptExceptionHandler, SharedObject)
+                                    AuthoringScriptExceptionHandler, BasePlugin, ScriptExceptionHandler, SharedObject);
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "module/AppFolder.h"
 #include "module/ToolProcess.h"
 
-TARN_REGISTER_CLASS(ModelImportCM, BasePlugin, CastMember, ModelImportCM)
+TARN_REGISTER_CLASS(ModelImportCM, BasePlugin, CastMember, ModelImportCM);
 
 namespace {
 

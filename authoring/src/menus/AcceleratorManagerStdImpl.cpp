@@ -6,7 +6,7 @@
 #include "module/QtVirtualKeys.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(AcceleratorManagerStdImpl, AcceleratorManager, AcceleratorManagerStdImpl,
-                                    SharedObject, StaticInstancePlugin, BasePlugin)
+                                    SharedObject, StaticInstancePlugin, BasePlugin);
 
 namespace {
 

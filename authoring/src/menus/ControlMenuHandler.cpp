@@ -9,7 +9,7 @@
 #include "timeline/TimeLineWindow.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(ControlMenuHandler, MenuHandler, ControlMenuHandler, StaticInstancePlugin,
-                                    BasePlugin)
+                                    BasePlugin);
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "VirtualKeys.h"
 #include "project/EditHistory.h"
 
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(EditMenuHandler, MenuHandler, EditMenuHandler, StaticInstancePlugin, BasePlugin)
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(EditMenuHandler, MenuHandler, EditMenuHandler, StaticInstancePlugin, BasePlugin);
 
 namespace {
 

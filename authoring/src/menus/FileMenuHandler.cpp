@@ -16,7 +16,7 @@
 #include "windows/AtelierDialogs.h"
 #include "windows/MDIChildWnd.h"
 
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(FileMenuHandler, MenuHandler, FileMenuHandler, StaticInstancePlugin, BasePlugin)
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(FileMenuHandler, MenuHandler, FileMenuHandler, StaticInstancePlugin, BasePlugin);
 
 namespace {
 

@@ -22,7 +22,8 @@
 #include "windows/AtelierDialogs.h"
 #include "windows/MDIChildWnd.h"
 
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(InsertMenuHandler, MenuHandler, InsertMenuHandler, StaticInstancePlugin, BasePlugin)
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(InsertMenuHandler, MenuHandler, InsertMenuHandler, StaticInstancePlugin,
+                                    BasePlugin);
 
 namespace {
 

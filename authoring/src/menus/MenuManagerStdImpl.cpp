@@ -12,7 +12,7 @@
 #include "TarnFormat.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(MenuManagerStdImpl, MenuManager, MenuManagerStdImpl, SharedObject,
-                                    StaticInstancePlugin, BasePlugin)
+                                    StaticInstancePlugin, BasePlugin);
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "views/OGLFrame.h"
 #include "windows/AtelierDialogs.h"
 
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(ViewMenuHandler, MenuHandler, ViewMenuHandler, StaticInstancePlugin, BasePlugin)
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(ViewMenuHandler, MenuHandler, ViewMenuHandler, StaticInstancePlugin, BasePlugin);
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "AtelierInterfaces.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(AtelierInterfaces, StaticInstancePlugin, AtelierInterfaces, BasePlugin,
-                                    RedirectInterfaces)
+                                    RedirectInterfaces);
 
 namespace {
 AtelierInterfaces* g_current = nullptr;

@@ -10,7 +10,7 @@
 #include "TimeLine.h"
 #include "windows/AtelierDialogs.h"
 
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(EditHistory, EditHistory, StaticInstancePlugin, BasePlugin, OwnsFile)
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(EditHistory, EditHistory, StaticInstancePlugin, BasePlugin, OwnsFile);
 
 namespace {
 

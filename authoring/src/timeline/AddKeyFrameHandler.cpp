@@ -14,7 +14,7 @@ class AddKeyFrameHandler : public TimeLineHandler {
     bool OnLButtonDblClk(int x, int y, InputEventSource* source) override;
 };
 
-TARN_REGISTER_CLASS(AddKeyFrameHandler, BasePlugin, AddKeyFrameHandler, InputEventHandler)
+TARN_REGISTER_CLASS(AddKeyFrameHandler, BasePlugin, AddKeyFrameHandler, InputEventHandler);
 
 bool AddKeyFrameHandler::OnLButtonDblClk(int x, int y, InputEventSource* source)
 {

@@ -17,7 +17,7 @@ class DeleteHandler : public TimeLineHandler {
     static void DeleteKeyFrame(Instance* instance, KeyFrame* keyFrame, TimeLineFrame* window);
 };
 
-TARN_REGISTER_CLASS(DeleteHandler, BasePlugin, DeleteHandler, InputEventHandler)
+TARN_REGISTER_CLASS(DeleteHandler, BasePlugin, DeleteHandler, InputEventHandler);
 
 bool DeleteHandler::OnKeyDown(int key, InputEventSource* source)
 {

@@ -33,7 +33,7 @@ class MoveInstances : public TimeLineHandler {
     bool m_changed = false;  // whether the drag moved anything, so that it counts as an edit
 };
 
-TARN_REGISTER_CLASS(MoveInstances, BasePlugin, MoveInstances, InputEventHandler)
+TARN_REGISTER_CLASS(MoveInstances, BasePlugin, MoveInstances, InputEventHandler);
 
 namespace {
 

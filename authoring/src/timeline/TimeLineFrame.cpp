@@ -21,7 +21,7 @@
 #include "module/QtVirtualKeys.h"
 
 TARN_REGISTER_CLASS(TimeLineFrame, MDIChildWnd, TimeLineFrame, TimeLineWindow, VirtualDC, SharedObject,
-                    InputEventSource)
+                    InputEventSource);
 
 // The grid's own widget: the client area. It shows the frame's picture and hands every event to
 // the frame.

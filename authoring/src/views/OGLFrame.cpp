@@ -8,7 +8,7 @@
 #include "Tarn.h"
 #include "TarnException.h"
 
-TARN_REGISTER_CLASS(OGLFrame, MDIChildWnd, OGLFrame)
+TARN_REGISTER_CLASS(OGLFrame, MDIChildWnd, OGLFrame);
 
 namespace {
 

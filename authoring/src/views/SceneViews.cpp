@@ -13,10 +13,10 @@
 #include "module/InputHandlerList.h"
 #include "module/QtVirtualKeys.h"
 
-TARN_REGISTER_CLASS(CameraView, OGLWnd, CameraView, SceneView, InputEventSource)
-TARN_REGISTER_CLASS(FrontView, OGLWnd, FrontView, SceneView, InputEventSource)
-TARN_REGISTER_CLASS(SideView, OGLWnd, SideView, SceneView, InputEventSource)
-TARN_REGISTER_CLASS(TopView, OGLWnd, TopView, SceneView, InputEventSource)
+TARN_REGISTER_CLASS(CameraView, OGLWnd, CameraView, SceneView, InputEventSource);
+TARN_REGISTER_CLASS(FrontView, OGLWnd, FrontView, SceneView, InputEventSource);
+TARN_REGISTER_CLASS(SideView, OGLWnd, SideView, SceneView, InputEventSource);
+TARN_REGISTER_CLASS(TopView, OGLWnd, TopView, SceneView, InputEventSource);
 
 namespace {
 

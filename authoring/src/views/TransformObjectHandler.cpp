@@ -30,7 +30,7 @@ class TransformObjectHandler : public TransformHandler {
     int m_changedMode = 0;  // the last mode that changed anything in this drag, 0 for none
 };
 
-TARN_REGISTER_CLASS(TransformObjectHandler, BasePlugin, TransformObjectHandler, InputEventHandler)
+TARN_REGISTER_CLASS(TransformObjectHandler, BasePlugin, TransformObjectHandler, InputEventHandler);
 
 namespace {
 

@@ -18,7 +18,7 @@ class TransformViewHandler : public TransformHandler {
     bool AcceptPress(int x, int y, InputEventSource* source) override;
 };
 
-TARN_REGISTER_CLASS(TransformViewHandler, BasePlugin, TransformViewHandler, InputEventHandler)
+TARN_REGISTER_CLASS(TransformViewHandler, BasePlugin, TransformViewHandler, InputEventHandler);
 
 namespace {
 

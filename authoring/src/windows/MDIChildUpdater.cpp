@@ -3,7 +3,7 @@
 #include "AtelierWindow.h"
 #include "MDIChildWnd.h"
 
-TARN_REGISTER_CLASS(MDIChildUpdater, BasePlugin, MDIChildUpdater, NotifyFrameChange)
+TARN_REGISTER_CLASS(MDIChildUpdater, BasePlugin, MDIChildUpdater, NotifyFrameChange);
 
 void MDIChildUpdater::FrameChanged(int, int newFrame)
 {

@@ -11,7 +11,7 @@
 #include "Tarn.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(CastListStdImpl, CastListStdImpl, BasePlugin, StaticInstancePlugin, SharedObject,
-                                    CastList, OwnsFile)
+                                    CastList, OwnsFile);
 
 namespace {
 const char* const kCastListElement = "@@CAST_LIST@";

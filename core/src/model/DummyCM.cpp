@@ -1,3 +1,3 @@
 #include "DummyCM.h"
 
-TARN_REGISTER_CLASS(DummyCM, DummyCM, BasePlugin, CastMember)
+TARN_REGISTER_CLASS(DummyCM, DummyCM, BasePlugin, CastMember);

@@ -4,7 +4,7 @@
 #include "PropertyText.h"
 
 TARN_REGISTER_CLASS(InstanceStdProperties, InstanceStdProperties, BasePlugin, PropertyHolder,
-                    PropertyHolderForAllInstances, Persistent)
+                    PropertyHolderForAllInstances, Persistent);
 
 bool InstanceStdProperties::GetPropertyValue(const String& name, String& value)
 {

@@ -11,7 +11,7 @@
 #include "Tarn.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(TimeLineStdImpl, TimeLineStdImpl, BasePlugin, StaticInstancePlugin, SharedObject,
-                                    TimeLine, NotifyFrameChange, OwnsFile, Persistent)
+                                    TimeLine, NotifyFrameChange, OwnsFile, Persistent);
 
 namespace {
 const char* const kTimeLineElement = "@@TIME_LINE@";

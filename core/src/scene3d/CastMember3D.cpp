@@ -7,7 +7,7 @@
 #include "ModuleResources.h"
 #include "QV3DObject.h"
 
-TARN_REGISTER_CLASS(CastMember3D, BasePlugin, CastMember, Renderable, CastMember3D)
+TARN_REGISTER_CLASS(CastMember3D, BasePlugin, CastMember, Renderable, CastMember3D);
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "SolvaneCoreInterfaces.h"
 
 TARN_REGISTER_CLASS(Instance3D, AllowsKeyFrames, Instance, HasProperties, Persistent, BasePlugin, KeyFramedInstance,
-                    Instance3D)
-TARN_REGISTER_CLASS(KeyFrame3D, KeyFrame, HasProperties, Persistent)
+                    Instance3D);
+TARN_REGISTER_CLASS(KeyFrame3D, KeyFrame, HasProperties, Persistent);
 
 bool Instance3D::AcceptsCastMember(Pointer<CastMember> member)
 {

@@ -11,9 +11,9 @@
 #include "Tarn.h"
 #include "TarnException.h"
 
-TARN_REGISTER_CLASS(Light, BasePlugin, Instance, HasProperties, Persistent, AllowsKeyFrames, KeyFramedInstance, Light)
-TARN_REGISTER_CLASS(KeyFrameLight, KeyFrame, KeyFrameLight, HasProperties, Persistent)
-TARN_REGISTER_CLASS(LightCM, BasePlugin, CastMember, Renderable, LightCM)
+TARN_REGISTER_CLASS(Light, BasePlugin, Instance, HasProperties, Persistent, AllowsKeyFrames, KeyFramedInstance, Light);
+TARN_REGISTER_CLASS(KeyFrameLight, KeyFrame, KeyFrameLight, HasProperties, Persistent);
+TARN_REGISTER_CLASS(LightCM, BasePlugin, CastMember, Renderable, LightCM);
 
 namespace {
 // The icon model shared by every light, or null.

@@ -6,7 +6,7 @@
 #include "Lights.h"
 
 TARN_REGISTER_CLASS(LightProperties, BasePlugin, Persistent, PropertyHolder, PropertyHolderForKeyFrame,
-                    PropertyHolderForLight, LightProperties, KeyFramedHolder)
+                    PropertyHolderForLight, LightProperties, KeyFramedHolder);
 
 namespace {
 // The accumulated red and green are addressable too ("AccumRed", "AccumGreen"), like the blue, so

@@ -5,7 +5,7 @@
 #include "FieldIO.h"
 
 TARN_REGISTER_CLASS(TransformationProperties, BasePlugin, PropertyHolderForKeyFrame, PropertyHolder,
-                    PropertyHolderFor3DObjects, TransformationProperties, Persistent, KeyFramedHolder)
+                    PropertyHolderFor3DObjects, TransformationProperties, Persistent, KeyFramedHolder);
 
 namespace {
 constexpr KeyFramedHolder::ValueSpec kSpecs[9] = {

@@ -9,7 +9,7 @@
 #include "ScriptText.h"
 #include "TarnFormat.h"
 
-TARN_REGISTER_CLASS(ArithmeticEvaluator, BasePlugin, ArithmeticEvaluator, ExpressionEvaluator)
+TARN_REGISTER_CLASS(ArithmeticEvaluator, BasePlugin, ArithmeticEvaluator, ExpressionEvaluator);
 
 namespace {
 

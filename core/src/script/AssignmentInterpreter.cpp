@@ -3,7 +3,7 @@
 #include "PropertyText.h"
 #include "ScriptText.h"
 
-TARN_REGISTER_CLASS(AssignmentInterpreter, BasePlugin, AssignmentInterpreter, ScriptLineInterpreter)
+TARN_REGISTER_CLASS(AssignmentInterpreter, BasePlugin, AssignmentInterpreter, ScriptLineInterpreter);
 
 namespace {
 

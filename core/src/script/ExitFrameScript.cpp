@@ -8,7 +8,7 @@
 #include "SharedObjects.h"
 
 TARN_REGISTER_CLASS(ExitFrameScript, BasePlugin, ExitFrameScript, PropertyHolderForFrameScript, PropertyHolder,
-                    PropertyHolderScript, Persistent)
+                    PropertyHolderScript, Persistent);
 
 namespace {
 const char* const kKey = "ExitFrame";

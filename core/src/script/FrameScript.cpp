@@ -3,7 +3,7 @@
 #include "DummyCM.h"
 #include "SolvaneCoreInterfaces.h"
 
-TARN_REGISTER_CLASS(FrameScript, Instance, FrameScript, HasProperties, Persistent, BasePlugin)
+TARN_REGISTER_CLASS(FrameScript, Instance, FrameScript, HasProperties, Persistent, BasePlugin);
 
 void FrameScript::InitialiseProperties()
 {

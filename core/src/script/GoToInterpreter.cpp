@@ -5,7 +5,7 @@
 #include "ScriptText.h"
 #include "SharedObjects.h"
 
-TARN_REGISTER_CLASS(GoToInterpreter, BasePlugin, GoToInterpreter, ScriptLineInterpreter)
+TARN_REGISTER_CLASS(GoToInterpreter, BasePlugin, GoToInterpreter, ScriptLineInterpreter);
 
 bool GoToInterpreter::ExecuteLine(const String& line)
 {

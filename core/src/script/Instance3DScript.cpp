@@ -1,7 +1,7 @@
 #include "Instance3DScript.h"
 
 TARN_REGISTER_CLASS(Instance3DScript, BasePlugin, Instance3DScript, PropertyHolderFor3DObjects, PropertyHolder,
-                    PropertyHolderScript, Persistent)
+                    PropertyHolderScript, Persistent);
 
 String* Instance3DScript::FindScript(const String& name)
 {

@@ -13,7 +13,7 @@
 #include "Tarn.h"
 #include "TarnException.h"
 
-TARN_REGISTER_CLASS(MouseScriptEventHandler, BasePlugin, MouseScriptEventHandler, InputEventHandler)
+TARN_REGISTER_CLASS(MouseScriptEventHandler, BasePlugin, MouseScriptEventHandler, InputEventHandler);
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "TimeLine.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(ScriptCompilerStdImpl, StaticInstancePlugin, BasePlugin, ScriptCompiler,
-                                    SharedObject, ScriptCompilerStdImpl, RedirectInterfaces, PropertyHolder)
+                                    SharedObject, ScriptCompilerStdImpl, RedirectInterfaces, PropertyHolder);
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "SoundLibrary.h"
 #include "Tarn.h"
 
-TARN_REGISTER_CLASS(OpenALContextManager, BasePlugin, StaticInstancePlugin, OpenALContextManager)
+TARN_REGISTER_CLASS(OpenALContextManager, BasePlugin, StaticInstancePlugin, OpenALContextManager);
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Tarn.h"
 
 TARN_REGISTER_CLASS(SoundProperties, BasePlugin, Persistent, PropertyHolder, PropertyHolderFor3DObjects,
-                    PropertyHolderForText, SoundProperties)
+                    PropertyHolderForText, SoundProperties);
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Tarn.h"
 #include "WaveFile.h"
 
-TARN_REGISTER_CLASS(WaveCM, BasePlugin, CastMember, WaveCM)
+TARN_REGISTER_CLASS(WaveCM, BasePlugin, CastMember, WaveCM);
 
 namespace {
 

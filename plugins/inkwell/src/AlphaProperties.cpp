@@ -5,7 +5,7 @@
 #include "FieldIO.h"
 
 TARN_REGISTER_CLASS(AlphaProperties, AlphaProperties, BasePlugin, PropertyHolderFor3DObjects, PropertyHolder,
-                    PropertyHolderForKeyFrame, PropertyHolderForText, Persistent, KeyFramedHolder)
+                    PropertyHolderForKeyFrame, PropertyHolderForText, Persistent, KeyFramedHolder);
 
 namespace {
 // Alpha is absolute: a key frame moves it towards its own value rather than adding to it.

@@ -6,7 +6,7 @@
 #include "PropertyText.h"
 
 TARN_REGISTER_CLASS(ColorProperties, BasePlugin, PropertyHolderFor3DObjects, PropertyHolder, PropertyHolderForText,
-                    Persistent, ColorProperties)
+                    Persistent, ColorProperties);
 
 namespace {
 const char* const kNames[3] = {"Red", "Green", "Blue"};

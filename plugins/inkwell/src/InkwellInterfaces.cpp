@@ -1,7 +1,7 @@
 #include "InkwellInterfaces.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(InkwellInterfaces, StaticInstancePlugin, InkwellInterfaces, BasePlugin,
-                                    RedirectInterfaces)
+                                    RedirectInterfaces);
 
 namespace {
 InkwellInterfaces* g_current = nullptr;

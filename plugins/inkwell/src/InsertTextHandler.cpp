@@ -7,7 +7,8 @@
 #include "Tarn.h"
 #include "TimeLine.h"
 
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(InsertTextHandler, MenuHandler, InsertTextHandler, StaticInstancePlugin, BasePlugin)
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(InsertTextHandler, MenuHandler, InsertTextHandler, StaticInstancePlugin,
+                                    BasePlugin);
 
 namespace {
 // A new text lives from the current frame to 20 frames after it.

@@ -5,7 +5,7 @@
 #include "GlyphLists.h"
 #include "Instance.h"
 
-TARN_REGISTER_CLASS(TextCM, TextCM, CastMember, Renderable, BasePlugin)
+TARN_REGISTER_CLASS(TextCM, TextCM, CastMember, Renderable, BasePlugin);
 
 void TextCM::Render(Pointer<Instance> instance)
 {

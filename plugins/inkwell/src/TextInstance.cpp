@@ -4,8 +4,8 @@
 #include "TextCM.h"
 
 TARN_REGISTER_CLASS(TextInstance, BasePlugin, Instance, HasProperties, Persistent, AllowsKeyFrames, TextInstance,
-                    KeyFramedInstance)
-TARN_REGISTER_CLASS(KeyFrameText, KeyFrame, HasProperties, Persistent)
+                    KeyFramedInstance);
+TARN_REGISTER_CLASS(KeyFrameText, KeyFrame, HasProperties, Persistent);
 
 namespace {
 

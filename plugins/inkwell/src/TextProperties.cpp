@@ -1,6 +1,6 @@
 #include "TextProperties.h"
 
-TARN_REGISTER_CLASS(TextProperties, BasePlugin, PropertyHolderForText, PropertyHolder, Persistent, TextProperties)
+TARN_REGISTER_CLASS(TextProperties, BasePlugin, PropertyHolderForText, PropertyHolder, Persistent, TextProperties);
 
 bool TextProperties::GetPropertyValue(const String& name, String& value)
 {

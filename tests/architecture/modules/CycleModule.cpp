@@ -14,8 +14,8 @@ class CycleFree : public TracedSingleton {
     TARN_SINGLE_INSTANCE_CLASS(CycleFree)
 };
 
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(CycleP, CycleP, StaticInstancePlugin, BasePlugin)
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(CycleQ, CycleQ, StaticInstancePlugin, BasePlugin)
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(CycleFree, CycleFree, StaticInstancePlugin, BasePlugin)
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(CycleP, CycleP, StaticInstancePlugin, BasePlugin);
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(CycleQ, CycleQ, StaticInstancePlugin, BasePlugin);
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(CycleFree, CycleFree, StaticInstancePlugin, BasePlugin);
 
 SOLVANE_PROJECTOR_PLUGIN_LIST("CycleP\nCycleQ\nCycleFree\n")

@@ -5,6 +5,6 @@
 class DonorPart : public TracedPart {
     TARN_CLASS(DonorPart)
 };
-TARN_REGISTER_CLASS(DonorPart, DonorPart, BasePlugin)
+TARN_REGISTER_CLASS(DonorPart, DonorPart, BasePlugin);
 
 SOLVANE_PROJECTOR_PLUGIN_LIST("DonorPart\n")

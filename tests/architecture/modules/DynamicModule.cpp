@@ -16,9 +16,9 @@ class DynNotAPlugin : public TracedObject {
     TARN_CLASS(DynNotAPlugin)
 };
 
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(DynSingleton, DynSingleton, StaticInstancePlugin, BasePlugin)
-TARN_REGISTER_CLASS(DynPart, DynPart, SharedObject, BasePlugin)
-TARN_REGISTER_CLASS(DynNotAPlugin, DynNotAPlugin)
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(DynSingleton, DynSingleton, StaticInstancePlugin, BasePlugin);
+TARN_REGISTER_CLASS(DynPart, DynPart, SharedObject, BasePlugin);
+TARN_REGISTER_CLASS(DynNotAPlugin, DynNotAPlugin);
 
 SOLVANE_PROJECTOR_PLUGIN_LIST("DynSingleton\nDynPart\n")
 

@@ -3,24 +3,24 @@
 #include "PluginModule.h"
 #include "TracedPlugins.h"
 
-#define FALLBACK_FAMILY(F)                                                                      \
-    class F##Store : public virtual BaseObject {                                                \
-        TARN_INTERFACE(F##Store)                                                                \
-    };                                                                                          \
-    class F##P : public TracedSingleton {                                                       \
-        TARN_SINGLE_INSTANCE_CLASS(F##P)                                                        \
-        F##P() { m_dependencies.Add(#F "Store"); }                                              \
-    };                                                                                          \
-    class F##Q : public TracedSingleton, public virtual F##Store {                              \
-        TARN_SINGLE_INSTANCE_CLASS(F##Q)                                                        \
-        F##Q() { m_dependencies.Add(#F "Missing"); }                                            \
-    };                                                                                          \
-    class F##R : public TracedSingleton, public virtual F##Store {                              \
-        TARN_SINGLE_INSTANCE_CLASS(F##R)                                                        \
-    };                                                                                          \
-    TARN_REGISTER_SINGLE_INSTANCE_CLASS(F##P, F##P, StaticInstancePlugin, BasePlugin)           \
-    TARN_REGISTER_SINGLE_INSTANCE_CLASS(F##Q, F##Q, F##Store, StaticInstancePlugin, BasePlugin) \
-    TARN_REGISTER_SINGLE_INSTANCE_CLASS(F##R, F##R, F##Store, StaticInstancePlugin, BasePlugin)
+#define FALLBACK_FAMILY(F)                                                                       \
+    class F##Store : public virtual BaseObject {                                                 \
+        TARN_INTERFACE(F##Store)                                                                 \
+    };                                                                                           \
+    class F##P : public TracedSingleton {                                                        \
+        TARN_SINGLE_INSTANCE_CLASS(F##P)                                                         \
+        F##P() { m_dependencies.Add(#F "Store"); }                                               \
+    };                                                                                           \
+    class F##Q : public TracedSingleton, public virtual F##Store {                               \
+        TARN_SINGLE_INSTANCE_CLASS(F##Q)                                                         \
+        F##Q() { m_dependencies.Add(#F "Missing"); }                                             \
+    };                                                                                           \
+    class F##R : public TracedSingleton, public virtual F##Store {                               \
+        TARN_SINGLE_INSTANCE_CLASS(F##R)                                                         \
+    };                                                                                           \
+    TARN_REGISTER_SINGLE_INSTANCE_CLASS(F##P, F##P, StaticInstancePlugin, BasePlugin);           \
+    TARN_REGISTER_SINGLE_INSTANCE_CLASS(F##Q, F##Q, F##Store, StaticInstancePlugin, BasePlugin); \
+    TARN_REGISTER_SINGLE_INSTANCE_CLASS(F##R, F##R, F##Store, StaticInstancePlugin, BasePlugin);
 
 FALLBACK_FAMILY(Early)
 FALLBACK_FAMILY(Late)

@@ -5,6 +5,6 @@
 class IrrelevantThing : public TracedObject {
     TARN_CLASS(IrrelevantThing)
 };
-TARN_REGISTER_CLASS(IrrelevantThing, IrrelevantThing)
+TARN_REGISTER_CLASS(IrrelevantThing, IrrelevantThing);
 
 SOLVANE_PROJECTOR_PLUGIN_LIST("IrrelevantThing\n")

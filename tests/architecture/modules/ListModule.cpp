@@ -19,11 +19,11 @@ class ListNotAPlugin : public TracedObject {
     TARN_CLASS(ListNotAPlugin)
 };
 
-TARN_REGISTER_CLASS(ListAuthoring, ListAuthoring, BasePlugin)
-TARN_REGISTER_CLASS(ListPart, ListPart, BasePlugin)
-TARN_REGISTER_CLASS(ListTail, ListTail, BasePlugin)
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(ListSingleton, ListSingleton, StaticInstancePlugin, BasePlugin)
-TARN_REGISTER_CLASS(ListNotAPlugin, ListNotAPlugin)
+TARN_REGISTER_CLASS(ListAuthoring, ListAuthoring, BasePlugin);
+TARN_REGISTER_CLASS(ListPart, ListPart, BasePlugin);
+TARN_REGISTER_CLASS(ListTail, ListTail, BasePlugin);
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(ListSingleton, ListSingleton, StaticInstancePlugin, BasePlugin);
+TARN_REGISTER_CLASS(ListNotAPlugin, ListNotAPlugin);
 
 SOLVANE_AUTHORING_PLUGIN_LIST("ListAuthoring\n")
 SOLVANE_PROJECTOR_PLUGIN_LIST("ListSingleton\nNoSuchClass\n\nListNotAPlugin\nListPart\nListTail")

@@ -17,8 +17,8 @@ class OrderNeeded : public TracedSingleton, public virtual OrderStore {
     TARN_SINGLE_INSTANCE_CLASS(OrderNeeded)
 };
 
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(OrderFirst, OrderFirst, StaticInstancePlugin, BasePlugin)
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(OrderLate, OrderLate, StaticInstancePlugin, BasePlugin)
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(OrderNeeded, OrderNeeded, OrderStore, StaticInstancePlugin, BasePlugin)
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(OrderFirst, OrderFirst, StaticInstancePlugin, BasePlugin);
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(OrderLate, OrderLate, StaticInstancePlugin, BasePlugin);
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(OrderNeeded, OrderNeeded, OrderStore, StaticInstancePlugin, BasePlugin);
 
 SOLVANE_PROJECTOR_PLUGIN_LIST("OrderFirst\nOrderLate\nOrderNeeded\n")

@@ -51,10 +51,10 @@ class ShutdownUnlisted : public TracedPart {
 };
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(ShutdownHub, ShutdownHub, SharedObject, RedirectInterfaces, StaticInstancePlugin,
-                                    BasePlugin)
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(ShutdownUser, ShutdownUser, StaticInstancePlugin, BasePlugin)
-TARN_REGISTER_CLASS(ShutdownPart, ShutdownPart, BasePlugin)
-TARN_REGISTER_CLASS(ShutdownUnlisted, ShutdownUnlisted, BasePlugin)
+                                    BasePlugin);
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(ShutdownUser, ShutdownUser, StaticInstancePlugin, BasePlugin);
+TARN_REGISTER_CLASS(ShutdownPart, ShutdownPart, BasePlugin);
+TARN_REGISTER_CLASS(ShutdownUnlisted, ShutdownUnlisted, BasePlugin);
 
 SOLVANE_PROJECTOR_PLUGIN_LIST("ShutdownUser\nShutdownHub\nShutdownPart\n")
 

@@ -5,7 +5,7 @@
 class UnmarkedSingleton : public TracedSingleton {
     TARN_SINGLE_INSTANCE_CLASS(UnmarkedSingleton)
 };
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(UnmarkedSingleton, UnmarkedSingleton, StaticInstancePlugin)
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(UnmarkedSingleton, UnmarkedSingleton, StaticInstancePlugin);
 
 SOLVANE_PROJECTOR_PLUGIN_LIST("UnmarkedSingleton\n")
 

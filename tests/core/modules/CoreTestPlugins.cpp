@@ -47,7 +47,7 @@ class TestMotionProperties : public virtual BasePlugin,
 };
 
 TARN_REGISTER_CLASS(TestMotionProperties, TestMotionProperties, BasePlugin, PropertyHolder, PropertyHolderForKeyFrame,
-                    KeyFramedHolder, PropertyHolderForTestThings, Persistent)
+                    KeyFramedHolder, PropertyHolderForTestThings, Persistent);
 
 class TestKeyFrame : public KeyFrame {
     TARN_CLASS(TestKeyFrame)
@@ -55,7 +55,7 @@ class TestKeyFrame : public KeyFrame {
     void InitialiseProperties() override { InitialiseKeyFrameHolders("PropertyHolderForTestThings"); }
 };
 
-TARN_REGISTER_CLASS(TestKeyFrame, TestKeyFrame, KeyFrame, HasProperties, Persistent)
+TARN_REGISTER_CLASS(TestKeyFrame, TestKeyFrame, KeyFrame, HasProperties, Persistent);
 
 class TestInstance : public virtual BasePlugin, public KeyFramedInstance {
     TARN_CLASS(TestInstance)
@@ -83,7 +83,7 @@ class TestInstance : public virtual BasePlugin, public KeyFramedInstance {
 };
 
 TARN_REGISTER_CLASS(TestInstance, TestInstance, BasePlugin, Instance, KeyFramedInstance, AllowsKeyFrames, HasProperties,
-                    Persistent)
+                    Persistent);
 
 // A holder that is not persistent (it is written as an empty name and lost on reloading) and
 // counts the frame changes it is told of, as "FrameCalls".
@@ -104,7 +104,7 @@ class TransientProperties : public virtual BasePlugin, public virtual PropertyHo
     int m_frameCalls = 0;
 };
 
-TARN_REGISTER_CLASS(TransientProperties, TransientProperties, BasePlugin, PropertyHolder)
+TARN_REGISTER_CLASS(TransientProperties, TransientProperties, BasePlugin, PropertyHolder);
 
 // A cast member whose data is any file; it keeps the bytes it loaded.
 class TestMember : public virtual BasePlugin, public virtual CastMember {
@@ -141,7 +141,7 @@ class TestMember : public virtual BasePlugin, public virtual CastMember {
     String m_path;
 };
 
-TARN_REGISTER_CLASS(TestMember, TestMember, BasePlugin, CastMember)
+TARN_REGISTER_CLASS(TestMember, TestMember, BasePlugin, CastMember);
 
 // Drawable members: each draws a square over the whole view in its own grey, a lamp before models.
 template <int kOrder>
@@ -170,12 +170,12 @@ class TestDrawable : public virtual BasePlugin, public virtual CastMember, publi
 class TestModelCM : public TestDrawable<500> {
     TARN_CLASS(TestModelCM)
 };
-TARN_REGISTER_CLASS(TestModelCM, TestModelCM, BasePlugin, CastMember, Renderable)
+TARN_REGISTER_CLASS(TestModelCM, TestModelCM, BasePlugin, CastMember, Renderable);
 
 class TestLampCM : public TestDrawable<250> {
     TARN_CLASS(TestLampCM)
 };
-TARN_REGISTER_CLASS(TestLampCM, TestLampCM, BasePlugin, CastMember, Renderable)
+TARN_REGISTER_CLASS(TestLampCM, TestLampCM, BasePlugin, CastMember, Renderable);
 
 // Counts the frame changes it is told of; published as "Frame Counter", read as "Calls" and "Last".
 class TestFrameCounter : public virtual StaticInstancePlugin,
@@ -212,7 +212,7 @@ class TestFrameCounter : public virtual StaticInstancePlugin,
     String m_last;
 };
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(TestFrameCounter, TestFrameCounter, BasePlugin, StaticInstancePlugin, SharedObject,
-                                    NotifyFrameChange, PropertyHolder)
+                                    NotifyFrameChange, PropertyHolder);
 
 SOLVANE_PROJECTOR_PLUGIN_LIST(
     "TestMotionProperties\nTestInstance\nTransientProperties\nTestMember\nTestModelCM\nTestLampCM\n"

@@ -42,14 +42,14 @@ class TestPlatform : public virtual Window, public virtual Input, public virtual
     }
 };
 
-TARN_REGISTER_PLATFORM_CLASS(TestPlatform, TestPlatform, Window, Input, Timer)
+TARN_REGISTER_PLATFORM_CLASS(TestPlatform, TestPlatform, Window, Input, Timer);
 
 // A class that can be a window but nothing else.
 class WindowOnly : public virtual BaseObject {
     TARN_CLASS(WindowOnly)
 };
 
-TARN_REGISTER_CLASS(WindowOnly, WindowOnly)
+TARN_REGISTER_CLASS(WindowOnly, WindowOnly);
 
 extern "C" TARN_EXPORT void TestPlatformScript(const uint32_t* readings, int count, int rounds)
 {

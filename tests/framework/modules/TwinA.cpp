@@ -9,4 +9,4 @@ class TwinClass : public virtual TwinA {
     TARN_CLASS(TwinClass)
 };
 
-TARN_REGISTER_CLASS(TwinClass, TwinA)
+TARN_REGISTER_CLASS(TwinClass, TwinA);

@@ -9,4 +9,4 @@ class TwinClass : public virtual TwinB {
     TARN_CLASS(TwinClass)
 };
 
-TARN_REGISTER_CLASS(TwinClass, TwinB)
+TARN_REGISTER_CLASS(TwinClass, TwinB);
