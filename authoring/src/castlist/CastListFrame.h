@@ -4,49 +4,22 @@
 // attached to the window, as in the scene views; the window is published as "Cast List Window".
 #pragma once
 
-#include <QEvent>
-#include <QImage>
-#include <QMdiSubWindow>
-
 #include "CastListDrawing.h"
 #include "CastListWindow.h"
-#include "InputEvents.h"
-#include "SharedObjects.h"
-#include "TarnArray.h"
-#include "windows/MDIChildWnd.h"
+#include "windows/GridFrame.h"
 
 class QScrollBar;
-class CastListCells;
 
-class TARN_EXPORT CastListFrame : public QMdiSubWindow,
-                                  public virtual MDIChildWnd,
-                                  public virtual VirtualDC,
-                                  public virtual SharedObject,
-                                  public virtual CastListWindow,
-                                  public virtual InputEventSource {
+class TARN_EXPORT CastListFrame : public GridFrame, public virtual CastListWindow {
     TARN_CLASS(CastListFrame)
   public:
     static constexpr const char* kTitle = "Cast List";
     static constexpr int kCellWidth = kCastCellWidth;
     static constexpr int kCellHeight = kCastCellHeight;
 
-    // The scroll codes of the scroll bar's actions.
-    enum ScrollCode {
-        kLineUp = 0,
-        kLineDown = 1,
-        kPageUp = 2,
-        kPageDown = 3,
-        kThumbPosition = 4,
-        kThumbTrack = 5,
-        kTop = 6,
-        kBottom = 7,
-        kEndScroll = 8,
-    };
-
     // `ownerSlot`, when given, is the creator's variable that points at this frame: the frame sets
     // it to null when it goes. Publishes the window and attaches the input handlers.
     explicit CastListFrame(CastListFrame** ownerSlot = nullptr);
-    ~CastListFrame() override;
 
     // CastListWindow
     Pointer<CastMember> GetCastMemberAt(int x, int y, int& index) override;
@@ -59,49 +32,30 @@ class TARN_EXPORT CastListFrame : public QMdiSubWindow,
     void RedrawVirtualDC() override;
     // SharedObject
     String GetSharedObjectName() override { return kCastListWindowName; }
-    // InputEventSource
-    void SetInputCapture(Pointer<InputEventHandler> handler) override;
-    void ReleaseInputCapture() override;
-    // MDIChildWnd
-    QWidget* GetFrameWindow() override { return this; }
-
-    // The cells' widget: the client area the handlers' points are relative to.
-    QWidget* GetClientArea() const;
-    const QImage& GetPicture() const { return m_picture; }
     int GetFirstRow() const { return m_firstRow; }
     // Cells per row, as the last redraw found them.
     int GetColumns() const { return m_columns; }
-    const Array<Pointer<InputEventHandler>>& GetInputHandlers() const { return m_handlers; }
     QScrollBar* GetScrollBar() const { return m_vScroll; }
-    // A creator that goes before its window lets the window know.
-    void SetOwnerSlot(CastListFrame** ownerSlot) { m_ppOwnerSlot = ownerSlot; }
-
-    // Sends every mouse event of the cells here until ReleaseMouse, wherever the pointer goes.
-    void CaptureMouse();
-    void ReleaseMouse();
 
     // Scrolling by a scroll bar's code; `thumb` is the thumb's position for the thumb codes.
     void OnVScroll(int code, int thumb);
 
-    // The cells' events, from their widget.
-    void OnSize(int cx, int cy);
-    void OnMouse(QEvent::Type type, Qt::MouseButton button, QPoint at);
-    bool OnKey(QEvent::Type type, int key);
+  protected:
+    // A new size redraws the grid from the top.
+    void Resized() override;
+    // The wheel scrolls as the bar's arrows do, a row a step.
+    void WheelTurned(QWheelEvent* event) override;
+    // A double click no handler wants is a press as well: members are dragged off one after
+    // another as quickly as the author likes.
+    void DoubleClickNotTaken(QPoint at) override;
 
   private:
     // The scroll range follows the number of members and the window's height; back to the top.
     void RecomputeScrollBar();
     // The range alone, for the members there are now; the first row moves only past the end.
     void UpdateScrollRange();
-    void AttachHandlers();
 
-    CastListFrame** m_ppOwnerSlot;
-    CastListCells* m_cells;
     QScrollBar* m_vScroll;
-    QImage m_picture;
-
-    Pointer<InputEventHandler> m_capture;
-    Array<Pointer<InputEventHandler>> m_handlers;
     Pointer<CastMember> m_pressed;
     Pointer<CastMember> m_hover;
     int m_columns = 0;

@@ -4,25 +4,12 @@
 // views; the window is published as "Time Line Window" so that other handlers find it.
 #pragma once
 
-#include <QEvent>
-#include <QImage>
-#include <QMdiSubWindow>
-
-#include "InputEvents.h"
-#include "SharedObjects.h"
-#include "TarnArray.h"
 #include "TimeLineWindow.h"
-#include "windows/MDIChildWnd.h"
+#include "windows/GridFrame.h"
 
 class QScrollBar;
-class TimeLineGrid;
 
-class TARN_EXPORT TimeLineFrame : public QMdiSubWindow,
-                                  public virtual MDIChildWnd,
-                                  public virtual VirtualDC,
-                                  public virtual SharedObject,
-                                  public virtual TimeLineWindow,
-                                  public virtual InputEventSource {
+class TARN_EXPORT TimeLineFrame : public GridFrame, public virtual TimeLineWindow {
     TARN_CLASS(TimeLineFrame)
   public:
     // The window's title, by which the cast list's drag also finds it.
@@ -41,23 +28,9 @@ class TARN_EXPORT TimeLineFrame : public QMdiSubWindow,
     static constexpr int kLastFrame = 1 << 28;
     static constexpr int kLastRow = 9999;
 
-    // The scroll codes of a scroll bar's actions.
-    enum ScrollCode {
-        kLineUp = 0,  // line left for the horizontal bar
-        kLineDown = 1,
-        kPageUp = 2,
-        kPageDown = 3,
-        kThumbPosition = 4,
-        kThumbTrack = 5,
-        kTop = 6,
-        kBottom = 7,
-        kEndScroll = 8,
-    };
-
     // `ownerSlot`, when given, is the creator's variable that points at this frame: the frame sets
     // it to null when it goes. Publishes the window and attaches the input handlers.
     explicit TimeLineFrame(TimeLineFrame** ownerSlot = nullptr);
-    ~TimeLineFrame() override;
 
     // TimeLineWindow
     bool HitTest(int x, int y, int& row, int& frame) override;
@@ -70,53 +43,30 @@ class TARN_EXPORT TimeLineFrame : public QMdiSubWindow,
     void RedrawVirtualDC() override;
     // SharedObject
     String GetSharedObjectName() override { return kTimeLineWindowName; }
-    // InputEventSource
-    void SetInputCapture(Pointer<InputEventHandler> handler) override;
-    void ReleaseInputCapture() override;
-    // MDIChildWnd
-    QWidget* GetFrameWindow() override { return this; }
-
-    // The grid's widget: the client area the handlers' points are relative to.
-    QWidget* GetClientArea() const;
-    const QImage& GetPicture() const { return m_picture; }
     int GetFirstRow() const { return m_firstRow; }
     int GetFirstFrame() const { return m_firstFrame; }
     // The selection as from-frame, from-row, to-frame, to-row.
     void GetSelection(int& fromFrame, int& fromRow, int& toFrame, int& toRow) const;
-    const Array<Pointer<InputEventHandler>>& GetInputHandlers() const { return m_handlers; }
     QScrollBar* GetScrollBar(Qt::Orientation orientation) const;
-    // A creator that goes before its window lets the window know.
-    void SetOwnerSlot(TimeLineFrame** ownerSlot) { m_ppOwnerSlot = ownerSlot; }
-
-    // Sends every mouse event of the grid here until ReleaseMouse, wherever the pointer goes.
-    void CaptureMouse();
-    void ReleaseMouse();
 
     // Scrolling by a scroll bar's code: the horizontal bar moves the first frame, the vertical one
     // the first row; both never go below 1. `thumb` is the thumb's position for kThumbTrack.
     void OnHScroll(int code, int thumb);
     void OnVScroll(int code, int thumb);
 
-    // The grid's events, from its widget.
-    void OnSize(int cx, int cy);
-    void OnMouse(QEvent::Type type, Qt::MouseButton button, QPoint at);
-    bool OnKey(QEvent::Type type, int key);
+  protected:
+    // A new size redraws the grid where it is.
+    void Resized() override;
+    // The wheel scrolls as the bars' arrows do: rows, or frames with Shift or a sideways wheel.
+    void WheelTurned(QWheelEvent* event) override;
 
   private:
-    // Makes one handler of every input handler class and keeps those that accept this window.
-    void AttachHandlers();
     // The new first cell for a scroll code, from 1 to `last`.
     static int Scrolled(int first, int code, int thumb, int last);
     void ScrollTo(int firstFrame, int firstRow);
 
-    TimeLineFrame** m_ppOwnerSlot;
-    TimeLineGrid* m_grid;
     QScrollBar* m_hScroll;
     QScrollBar* m_vScroll;
-    QImage m_picture;
-
-    Pointer<InputEventHandler> m_capture;
-    Array<Pointer<InputEventHandler>> m_handlers;
     Pointer<KeyFrame> m_selectedKeyFrame;
     int m_selFromFrame = 0;
     int m_selFromRow = 0;
