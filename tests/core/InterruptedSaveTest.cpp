@@ -57,7 +57,7 @@ class InterruptedSave : public testing::Test {
         WriteWhole(m_media / name, bytes);
         Pointer<CastMember> member = Create<CastMember>("TestMember");
         member->SetFilePath(nullptr, (m_media / name).c_str());
-        GetSharedInterface<CastList>("Cast List")->AddCastMember(member);
+        GetSharedInterface<CastList>(kCastListName)->AddCastMember(member);
         return member;
     }
 
@@ -65,7 +65,7 @@ class InterruptedSave : public testing::Test {
     KillScratchFolder m_scratch{400u << 20};
     const fs::path m_media = m_scratch.Path() / "media";
     const fs::path m_store = m_scratch.Path() / "store";
-    Pointer<Project> m_project = GetSharedInterface<Project>("Project");
+    Pointer<Project> m_project = GetSharedInterface<Project>(kProjectName);
 };
 
 }  // namespace
@@ -85,7 +85,7 @@ TEST_F(InterruptedSave, LeavesTheOldProjectOrTheCompleteNewOne)
     instance->InitialiseProperties();
     instance->SetPropertyValue("InstanceName", "Added");
     instance->SetCastMember(model);
-    GetSharedInterface<TimeLine>("Time Line")->AddInstance(instance, 1, 1, 40);
+    GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(instance, 1, 1, 40);
     auto save = [&] { return m_project->SaveProject(nullptr, path.c_str()); };
     std::chrono::microseconds duration{};
     ASSERT_TRUE(RunInChildToTheEnd(save, duration));
@@ -103,6 +103,6 @@ TEST_F(InterruptedSave, LeavesTheOldProjectOrTheCompleteNewOne)
     EXPECT_EQ(FileNamesIn(m_store), std::set<std::string>{"big.slv"});
     m_project->NewProject();
     ASSERT_TRUE(m_project->OpenProject(nullptr, path.c_str()));
-    EXPECT_EQ(GetSharedInterface<CastList>("Cast List")->GetCastMembers().GetSize(), 3);
-    EXPECT_TRUE(GetSharedInterface<TimeLine>("Time Line")->FindInstance("Added"));
+    EXPECT_EQ(GetSharedInterface<CastList>(kCastListName)->GetCastMembers().GetSize(), 3);
+    EXPECT_TRUE(GetSharedInterface<TimeLine>(kTimeLineName)->FindInstance("Added"));
 }

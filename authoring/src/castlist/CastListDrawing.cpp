@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int W = kCastCellWidth;
-constexpr int H = kCastCellHeight;
+constexpr int kCellWidth = kCastCellWidth;
+constexpr int kCellHeight = kCastCellHeight;
 // The icon leaves 2 pixels at the top and sides, and 12 at the bottom for the name.
 constexpr int kIconInset = 2;
 constexpr int kNameHeight = 12;
@@ -55,7 +55,7 @@ int DrawCastList(QImage& image, const QPalette& palette, const Array<Pointer<Cas
     const QColor face = palette.color(QPalette::Button);
     const QColor shade = palette.color(QPalette::Dark);
     image.fill(face);
-    const int columns = image.width() / W;
+    const int columns = image.width() / kCellWidth;
     if (columns == 0) return 0;
 
     QPainter painter(&image);
@@ -74,20 +74,20 @@ int DrawCastList(QImage& image, const QPalette& palette, const Array<Pointer<Cas
     int col = 0;
     int row = 0;
     // Only the rows the image shows are drawn: the first cell below it ends the grid.
-    for (int64_t idx = int64_t(picture.firstRow) * columns; idx < n && row * H < image.height(); ++idx) {
+    for (int64_t idx = int64_t(picture.firstRow) * columns; idx < n && row * kCellHeight < image.height(); ++idx) {
         CastMember* member = members[static_cast<int>(idx)].Get();
-        const int left = col * W;
-        const int top = row * H;
-        const int right = left + W - 1;
-        const int bottom = top + H - 1;
+        const int left = col * kCellWidth;
+        const int top = row * kCellHeight;
+        const int right = left + kCellWidth - 1;
+        const int bottom = top + kCellHeight - 1;
         if (member) {
-            if (member == picture.pressed) painter.fillRect(QRect(left, top, W - 1, H - 1), shade);
+            if (member == picture.pressed) painter.fillRect(QRect(left, top, kCellWidth - 1, kCellHeight - 1), shade);
             const bool dragged = picture.pressed && member == picture.hover;
             Polyline(painter, dragged ? black : shadow, {{right, top}, {left, top}, {left, bottom}});
             Polyline(painter, dragged ? black : highlight, {{left, bottom}, {right, bottom}, {right, top}});
             // A name too long for the cell is cut short with an ellipsis rather than spilling into
             // its neighbours.
-            const QRect cell(left, top, W - 1, H - 1);
+            const QRect cell(left, top, kCellWidth - 1, kCellHeight - 1);
             const QString name =
                 metrics.elidedText(QString::fromUtf8(member->GetShortName().c_str()), Qt::ElideRight, cell.width() - 2);
             painter.setPen(text);

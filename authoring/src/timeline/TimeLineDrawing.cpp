@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr int L = TimeLineFrame::kRowHeaderWidth;
-constexpr int T = TimeLineFrame::kFrameHeaderHeight;
-constexpr int W = TimeLineFrame::kCellWidth;
-constexpr int H = TimeLineFrame::kRowHeight;
+constexpr int kGridLeft = TimeLineFrame::kRowHeaderWidth;
+constexpr int kGridTop = TimeLineFrame::kFrameHeaderHeight;
+constexpr int kCellWidth = TimeLineFrame::kCellWidth;
+constexpr int kRowHeight = TimeLineFrame::kRowHeight;
 
 const QColor kBar(128, 128, 255);
 const QColor kBarEnds(64, 64, 255);
@@ -25,7 +25,7 @@ const QColor kSelectedBarEnds(128, 128, 255);
 // pixel coordinate, and nothing is drawn that could not be seen.
 int Pixel(int64_t x, int extent)
 {
-    return static_cast<int>(std::clamp<int64_t>(x, -2 * W, int64_t(extent) + 2 * W));
+    return static_cast<int>(std::clamp<int64_t>(x, -2 * kCellWidth, int64_t(extent) + 2 * kCellWidth));
 }
 
 // The rectangle from (left, top) up to, not including, (right, bottom).
@@ -87,19 +87,19 @@ void DrawNumber(QPainter& painter, const QRect& box, int64_t number)
 int64_t DrawFrameHeader(QPainter& painter, const Tools& tools, const QRect& rc, int firstFrame)
 {
     int64_t f = firstFrame;
-    for (int x = L; x < rc.right() + 1; x += W, ++f) {
-        Pen pen(painter, tools.shadow, QPoint(x + W - 1, 0));
-        pen.LineTo(QPoint(x + W - 1, T));
-        pen.LineTo(QPoint(x, T));
+    for (int x = kGridLeft; x < rc.right() + 1; x += kCellWidth, ++f) {
+        Pen pen(painter, tools.shadow, QPoint(x + kCellWidth - 1, 0));
+        pen.LineTo(QPoint(x + kCellWidth - 1, kGridTop));
+        pen.LineTo(QPoint(x, kGridTop));
         painter.setPen(tools.highlight);
         pen.LineTo(QPoint(x, 0));
-        pen.LineTo(QPoint(x + W - 1, 0));
+        pen.LineTo(QPoint(x + kCellWidth - 1, 0));
         // Every multiple of 5 is framed by darker lines, on its left and on its right.
-        Pen grid(painter, f % 5 == 0 || f % 5 == 4 ? tools.shadow : tools.light, QPoint(x + W - 1, T));
-        grid.LineTo(QPoint(x + W - 1, rc.bottom() + 1));
+        Pen grid(painter, f % 5 == 0 || f % 5 == 4 ? tools.shadow : tools.light, QPoint(x + kCellWidth - 1, kGridTop));
+        grid.LineTo(QPoint(x + kCellWidth - 1, rc.bottom() + 1));
         if (f % 5 == 0 || f == 1) {
             painter.setPen(tools.text);
-            DrawNumber(painter, Span(x, 1, x + W - 1, T - 1), f);
+            DrawNumber(painter, Span(x, 1, x + kCellWidth - 1, kGridTop - 1), f);
         }
     }
     return f - 1;
@@ -109,17 +109,17 @@ int64_t DrawFrameHeader(QPainter& painter, const Tools& tools, const QRect& rc, 
 int64_t DrawRowHeader(QPainter& painter, const Tools& tools, const QRect& rc, int firstRow)
 {
     int64_t r = firstRow;
-    for (int y = T; y < rc.bottom() + 1; y += H, ++r) {
+    for (int y = kGridTop; y < rc.bottom() + 1; y += kRowHeight, ++r) {
         painter.setPen(tools.text);
-        DrawNumber(painter, Span(0, y, L - 1, y + H - 1), r);
-        Pen pen(painter, tools.shadow, QPoint(0, y + H - 1));
-        pen.LineTo(QPoint(L - 1, y + H - 1));
-        pen.LineTo(QPoint(L - 1, y));
+        DrawNumber(painter, Span(0, y, kGridLeft - 1, y + kRowHeight - 1), r);
+        Pen pen(painter, tools.shadow, QPoint(0, y + kRowHeight - 1));
+        pen.LineTo(QPoint(kGridLeft - 1, y + kRowHeight - 1));
+        pen.LineTo(QPoint(kGridLeft - 1, y));
         painter.setPen(tools.highlight);
         pen.LineTo(QPoint(0, y));
-        pen.LineTo(QPoint(0, y + H - 1));
-        Pen grid(painter, tools.light, QPoint(L, y + H - 1));
-        grid.LineTo(QPoint(rc.right() + 1, y + H - 1));
+        pen.LineTo(QPoint(0, y + kRowHeight - 1));
+        Pen grid(painter, tools.light, QPoint(kGridLeft, y + kRowHeight - 1));
+        grid.LineTo(QPoint(rc.right() + 1, y + kRowHeight - 1));
     }
     return r - 1;
 }
@@ -137,8 +137,9 @@ void DrawKeyFrames(QPainter& painter, const Tools& tools, AllowsKeyFrames* frame
         // The key frame on the stop frame is not shown: the bar's end cell is there.
         if (frame >= e || frame > lastFrame) break;
         {
-            const int x = Pixel(L + (frame - picture.firstFrame) * W, rc.width());
-            const QRect marker = Span(x + W / 4, top + H / 4, x + W - W / 4, top + H - H / 4);
+            const int x = Pixel(kGridLeft + (frame - picture.firstFrame) * kCellWidth, rc.width());
+            const QRect marker = Span(x + kCellWidth / 4, top + kRowHeight / 4, x + kCellWidth - kCellWidth / 4,
+                                      top + kRowHeight - kRowHeight / 4);
             if (keyFrame.Get() == picture.selectedKeyFrame) {
                 painter.fillRect(marker, Qt::black);
             } else {
@@ -161,19 +162,20 @@ void DrawInstance(QPainter& painter, const Tools& tools, Instance* instance, Ins
     const int64_t e = instance->GetFrameStop();
     // A range that ends before it starts (a damaged file) has no cells to show.
     if (e < s) return;
-    const int top = Pixel(T + (row - picture.firstRow) * H, rc.height());
-    const int bottom = top + H;
-    const int left = Pixel(L + (std::max<int64_t>(s, picture.firstFrame) - picture.firstFrame) * W, rc.width());
-    const int right = Pixel(L + (e - picture.firstFrame + 1) * W, rc.width());
+    const int top = Pixel(kGridTop + (row - picture.firstRow) * kRowHeight, rc.height());
+    const int bottom = top + kRowHeight;
+    const int left =
+        Pixel(kGridLeft + (std::max<int64_t>(s, picture.firstFrame) - picture.firstFrame) * kCellWidth, rc.width());
+    const int right = Pixel(kGridLeft + (e - picture.firstFrame + 1) * kCellWidth, rc.width());
     const bool isSelected = instance == selected;
     painter.fillRect(Span(left, top, right, bottom), isSelected ? kSelectedBar : kBar);
     const QColor ends = isSelected ? kSelectedBarEnds : kBarEnds;
-    if (s >= picture.firstFrame) painter.fillRect(Span(left, top, left + W, bottom), ends);
-    painter.fillRect(Span(right - W, top, right, bottom), ends);
+    if (s >= picture.firstFrame) painter.fillRect(Span(left, top, left + kCellWidth, bottom), ends);
+    painter.fillRect(Span(right - kCellWidth, top, right, bottom), ends);
     if (AllowsKeyFrames* frames = InterfaceOf<AllowsKeyFrames>(instance))
         DrawKeyFrames(painter, tools, frames, s, e, top, rc, picture, lastFrame);
     Pen pen(painter, tools.blue, QPoint(left, bottom - 1));
-    if (left > L) {
+    if (left > kGridLeft) {
         pen.MoveTo(QPoint(left, top));
         pen.LineTo(QPoint(left, bottom - 1));
     }
@@ -186,14 +188,14 @@ void DrawSelection(QPainter& painter, const Tools& tools, const QRect& rc, const
 {
     const int* sel = picture.selection;
     if (sel[0] > sel[2] || sel[1] > sel[3]) return;
-    int x1 = Pixel(L + (int64_t(sel[0]) - picture.firstFrame) * W, rc.width());
-    int x2 = Pixel(L + (int64_t(sel[2]) - picture.firstFrame + 1) * W, rc.width());
-    const int y1 = Pixel(T + (int64_t(sel[1]) - picture.firstRow) * H, rc.height());
-    const int y2 = Pixel(T + (int64_t(sel[3]) - picture.firstRow + 1) * H, rc.height());
-    const bool leftEdge = x1 >= L;
+    int x1 = Pixel(kGridLeft + (int64_t(sel[0]) - picture.firstFrame) * kCellWidth, rc.width());
+    int x2 = Pixel(kGridLeft + (int64_t(sel[2]) - picture.firstFrame + 1) * kCellWidth, rc.width());
+    const int y1 = Pixel(kGridTop + (int64_t(sel[1]) - picture.firstRow) * kRowHeight, rc.height());
+    const int y2 = Pixel(kGridTop + (int64_t(sel[3]) - picture.firstRow + 1) * kRowHeight, rc.height());
+    const bool leftEdge = x1 >= kGridLeft;
     if (!leftEdge) {
-        x1 = L;
-        x2 = std::max(x2, L + 1);
+        x1 = kGridLeft;
+        x2 = std::max(x2, kGridLeft + 1);
     }
     Pen pen(painter, tools.thickBlack, QPoint(x1, y1));
     if (leftEdge) pen.LineTo(QPoint(x1, y2));
@@ -205,17 +207,17 @@ void DrawSelection(QPainter& painter, const Tools& tools, const QRect& rc, const
 
 void DrawCursor(QPainter& painter, const Tools& tools, const QRect& rc, const TimeLinePicture& picture)
 {
-    const int64_t x = L + (int64_t(picture.currentFrame) - picture.firstFrame) * W;
-    if (x < L || x >= rc.right() + 1) return;
+    const int64_t x = kGridLeft + (int64_t(picture.currentFrame) - picture.firstFrame) * kCellWidth;
+    if (x < kGridLeft || x >= rc.right() + 1) return;
     const int at = static_cast<int>(x);
     painter.setBackgroundMode(Qt::TransparentMode);
     Pen pen(painter, tools.cursor, QPoint(at, 0));
-    pen.LineTo(QPoint(at, T));
-    pen.LineTo(QPoint(at + W, T));
-    pen.LineTo(QPoint(at + W, 0));
+    pen.LineTo(QPoint(at, kGridTop));
+    pen.LineTo(QPoint(at + kCellWidth, kGridTop));
+    pen.LineTo(QPoint(at + kCellWidth, 0));
     pen.LineTo(QPoint(at, 0));
-    pen.MoveTo(QPoint(at + W / 2, 0));
-    pen.LineTo(QPoint(at + W / 2, rc.bottom() + 1));
+    pen.MoveTo(QPoint(at + kCellWidth / 2, 0));
+    pen.LineTo(QPoint(at + kCellWidth / 2, rc.bottom() + 1));
 }
 
 }  // namespace
@@ -227,9 +229,9 @@ void DrawTimeLine(QImage& image, const QPalette& palette, TimeLine* timeLine, co
     const QRect rc = image.rect();
     QPainter painter(&image);
     painter.fillRect(rc, tools.window);
-    painter.fillRect(Span(0, 0, rc.right() + 1, T), tools.face);
-    painter.fillRect(Span(0, 0, L, rc.bottom() + 1), tools.face);
-    painter.fillRect(Span(0, 0, L, T), tools.shadow.color());
+    painter.fillRect(Span(0, 0, rc.right() + 1, kGridTop), tools.face);
+    painter.fillRect(Span(0, 0, kGridLeft, rc.bottom() + 1), tools.face);
+    painter.fillRect(Span(0, 0, kGridLeft, kGridTop), tools.shadow.color());
     painter.setFont(tools.font);
     painter.setBackground(tools.face);
     painter.setBackgroundMode(Qt::OpaqueMode);
