@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "QVObject.h"
 #include "Tarn.h"
+#include "ToolArguments.h"
 
 namespace {
 
@@ -149,24 +149,11 @@ std::string JsonEntry(const char* file, const QVObject* model, const Totals& tot
 
 int main(int argc, char** argv)
 {
-    bool json = false;
-    std::vector<const char*> files;
-    bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        if (options && std::strcmp(argv[i], "--") == 0) {
-            options = false;
-        } else if (options && (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (options && std::strcmp(argv[i], "--json") == 0) {
-            json = true;
-        } else if (options && argv[i][0] == '-' && argv[i][1] != '\0') {
-            std::fprintf(stderr, "cobinfo: unknown option %s\n%s", argv[i], kUsage);
-            return 2;
-        } else {
-            files.push_back(argv[i]);
-        }
-    }
+    ToolArguments arguments;
+    if (const std::optional<int> status = ReadToolArguments(argc, argv, "cobinfo", kUsage, {"--json"}, arguments))
+        return *status;
+    const bool json = arguments.Has("--json");
+    const std::vector<const char*>& files = arguments.files;
     if (files.empty()) {
         std::fprintf(stderr, "cobinfo: no file given\n%s", kUsage);
         return 2;
