@@ -268,7 +268,19 @@ bool CMainFrame::event(QEvent* event)
         OnCommand(static_cast<CommandEvent*>(event)->GetCommandId());
         return true;
     }
+    if (event->type() == ProjectStateEvent::kType) {
+        const auto* state = static_cast<ProjectStateEvent*>(event);
+        ShowProjectState(state->GetName(), state->IsModified());
+        return true;
+    }
     return QMainWindow::event(event);
+}
+
+void CMainFrame::ShowProjectState(const QString& name, bool modified)
+{
+    // The "[*]" shows a "*" while the project is modified.
+    setWindowTitle(name.isEmpty() ? QString("%1[*]").arg(kTitle) : QString("%1[*] - %2").arg(name, kTitle));
+    setWindowModified(modified);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)

@@ -51,6 +51,9 @@ class CMainFrame : public QMainWindow {
     void UpdateLockIndicators();
     // Shows "Frame n" in the frame pane; every change of the player's frame calls it by name.
     Q_INVOKABLE void ShowFrameNumber(int frame);
+    // The title shows the project's file name and, by a "*", whether it is modified; the edit
+    // history tells the window through a ProjectStateEvent.
+    void ShowProjectState(const QString& name, bool modified);
     QString GetFrameText() const;
     QMdiArea* GetMdiArea() const { return m_pMdiArea; }
 

@@ -56,6 +56,22 @@ class MainFrameTest : public testing::Test {
     CMainFrame* m_frame = new CMainFrame;
 };
 
+TEST_F(MainFrameTest, TheTitleShowsTheProjectStateItIsTold)
+{
+    struct Case {
+        const char* name;
+        bool modified;
+        const char* title;
+    };
+    for (const Case& c : {Case{"demo.slv", false, "demo.slv[*] - Solvane 3D Multimedia Authoring Tool"},
+                          Case{"demo.slv", true, "demo.slv[*] - Solvane 3D Multimedia Authoring Tool"},
+                          Case{"", true, "Solvane 3D Multimedia Authoring Tool[*]"}}) {
+        ShowProjectState(c.name, c.modified);
+        EXPECT_EQ(m_frame->windowTitle(), c.title);
+        EXPECT_EQ(m_frame->isWindowModified(), c.modified) << c.name;
+    }
+}
+
 TEST_F(MainFrameTest, ShowsTheSkeletonMenuTitleAndStatusBar)
 {
     EXPECT_EQ(GetMainWindow(), m_frame);

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AcceleratorManager.h"
@@ -40,14 +41,15 @@
 #include "project/EditHistory.h"
 #include "project/RecentProjects.h"
 #include "timeline/TimeLineFrame.h"
-#include "windows/AtelierDialogs.h"
+#include "windows/FileDialogs.h"
+#include "windows/SaveQuestion.h"
 
 namespace {
 
-constexpr int L = TimeLineFrame::kRowHeaderWidth;
-constexpr int T = TimeLineFrame::kFrameHeaderHeight;
-constexpr int W = TimeLineFrame::kCellWidth;
-constexpr int H = TimeLineFrame::kRowHeight;
+constexpr int kGridLeft = TimeLineFrame::kRowHeaderWidth;
+constexpr int kGridTop = TimeLineFrame::kFrameHeaderHeight;
+constexpr int kCellWidth = TimeLineFrame::kCellWidth;
+constexpr int kRowHeight = TimeLineFrame::kRowHeight;
 
 AuthoringPlugins* g_plugins = nullptr;
 
@@ -152,8 +154,8 @@ class EditHistoryTest : public testing::Test {
     }
     QPoint Cell(int frame, int row) const
     {
-        return QPoint(L + (frame - m_timeLineFrame->GetFirstFrame()) * W + W / 2,
-                      T + (row - m_timeLineFrame->GetFirstRow()) * H + H / 2);
+        return QPoint(kGridLeft + (frame - m_timeLineFrame->GetFirstFrame()) * kCellWidth + kCellWidth / 2,
+                      kGridTop + (row - m_timeLineFrame->GetFirstRow()) * kRowHeight + kRowHeight / 2);
     }
     QWidget* Grid() const { return m_timeLineFrame->GetClientArea(); }
     void Drag(QPoint from, QPoint to, int moves = 1)
@@ -457,31 +459,32 @@ TEST_F(EditHistoryTest, KeepsAtMostTheBoundDroppingTheOldestAndNewAndOpenClearIt
     EXPECT_EQ(Saved(), saved);
 }
 
-TEST_F(EditHistoryTest, TheTitleShowsTheProjectAndWhetherItDiffersFromTheSavedOne)
+TEST_F(EditHistoryTest, TheMainWindowIsToldTheProjectAndWhetherItDiffersFromTheSavedOne)
 {
-    QMainWindow* window = g_plugins->m_window;
+    const std::vector<std::pair<std::string, bool>>& told = g_plugins->m_window->m_projectStates;
+    const auto last = [&] { return told.empty() ? std::make_pair(std::string("(nothing)"), false) : told.back(); };
+    using State = std::pair<std::string, bool>;
     ASSERT_TRUE(m_insert->AddLight());
     Saved();
     ASSERT_TRUE(GetProject()->OpenProject(Pointer<QVFile>(), QFile::encodeName(Path("saved-0.slv")).constData()));
     QApplication::processEvents();
-    EXPECT_EQ(window->windowTitle(), "saved-0.slv[*] - Solvane 3D Multimedia Authoring Tool");
-    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(last(), State("saved-0.slv", false));
 
     ASSERT_TRUE(m_insert->AddLight());
-    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_EQ(last(), State("saved-0.slv", true));
     ASSERT_TRUE(History().Undo());
-    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(last(), State("saved-0.slv", false));
     ASSERT_TRUE(History().Redo());
-    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_EQ(last(), State("saved-0.slv", true));
     m_file->OnMenuItem(FileMenuHandler::kSave);
-    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(last(), State("saved-0.slv", false));
     // Undo after a save leaves the saved state again.
     ASSERT_TRUE(History().Undo());
-    EXPECT_TRUE(History().IsModified());
+    EXPECT_EQ(last(), State("saved-0.slv", true));
 
     GetProject()->NewProject();
     QApplication::processEvents();
-    EXPECT_EQ(window->windowTitle(), "Solvane 3D Multimedia Authoring Tool[*]");
+    EXPECT_EQ(last(), State("", false));
     EXPECT_TRUE(m_questions.empty());
 }
 

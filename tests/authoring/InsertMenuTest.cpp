@@ -35,7 +35,7 @@
 #include "import/ImportFilter.h"
 #include "menus/FrameNumberDialog.h"
 #include "menus/InsertMenuHandler.h"
-#include "windows/AtelierDialogs.h"
+#include "windows/FileDialogs.h"
 #include "windows/MDIChildWnd.h"
 
 namespace {

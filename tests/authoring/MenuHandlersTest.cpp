@@ -16,7 +16,7 @@
 #include "menus/ViewMenuHandler.h"
 #include "views/OGLFrame.h"
 #include "views/OGLWnd.h"
-#include "windows/AtelierDialogs.h"
+#include "windows/FileDialogs.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// A main window with the program's skeleton menu bar, which records the commands it is sent, and
-// small readers of menus for the authoring tests.
+// A main window with the program's skeleton menu bar, which records the commands and project states
+// it is sent, and small readers of menus for the authoring tests.
 #pragma once
 
 #include <QMainWindow>
@@ -7,6 +7,7 @@
 #include <QMenuBar>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AtelierWindow.h"
@@ -28,12 +29,19 @@ class SkeletonWindow : public QMainWindow {
     }
 
     std::vector<int> m_commands;
+    // The project states the window was told: the file name and whether it is modified.
+    std::vector<std::pair<std::string, bool>> m_projectStates;
 
   protected:
     bool event(QEvent* event) override
     {
         if (event->type() == CommandEvent::kType) {
             m_commands.push_back(static_cast<CommandEvent*>(event)->GetCommandId());
+            return true;
+        }
+        if (event->type() == ProjectStateEvent::kType) {
+            const auto* state = static_cast<ProjectStateEvent*>(event);
+            m_projectStates.emplace_back(state->GetName().toStdString(), state->IsModified());
             return true;
         }
         return QMainWindow::event(event);

@@ -13,8 +13,10 @@
 #include "project/RecentProjects.h"
 #include "project/TestRun.h"
 #include "publish/ViewerGeneration.h"
-#include "windows/AtelierDialogs.h"
+#include "windows/FileDialogs.h"
 #include "windows/MDIChildWnd.h"
+#include "windows/SaveQuestion.h"
+#include "windows/WaitCursor.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(FileMenuHandler, MenuHandler, FileMenuHandler, StaticInstancePlugin, BasePlugin);
 

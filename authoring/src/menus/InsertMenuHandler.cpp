@@ -19,8 +19,9 @@
 #include "import/ModelImportCM.h"
 #include "module/AtelierInterfaces.h"
 #include "project/ProjectEdits.h"
-#include "windows/AtelierDialogs.h"
+#include "windows/FileDialogs.h"
 #include "windows/MDIChildWnd.h"
+#include "windows/WaitCursor.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(InsertMenuHandler, MenuHandler, InsertMenuHandler, StaticInstancePlugin,
                                     BasePlugin);

@@ -8,7 +8,7 @@
 #include "castlist/CastListFrame.h"
 #include "timeline/TimeLineFrame.h"
 #include "views/OGLFrame.h"
-#include "windows/AtelierDialogs.h"
+#include "windows/WaitCursor.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(ViewMenuHandler, MenuHandler, ViewMenuHandler, StaticInstancePlugin, BasePlugin);
 

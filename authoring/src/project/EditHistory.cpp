@@ -8,7 +8,7 @@
 #include "Tarn.h"
 #include "TestRun.h"
 #include "TimeLine.h"
-#include "windows/AtelierDialogs.h"
+#include "windows/SaveQuestion.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(EditHistory, EditHistory, StaticInstancePlugin, BasePlugin, OwnsFile);
 
@@ -192,10 +192,5 @@ bool EditHistory::IsModified() const
 
 void EditHistory::ShowModifiedState() const
 {
-    QMainWindow* window = GetMainWindow();
-    if (!window) return;
-    const QString name = ProjectDisplayName();
-    window->setWindowTitle(name.isEmpty() ? QString("%1[*]").arg(kMainWindowTitle)
-                                          : QString("%1[*] - %2").arg(name, kMainWindowTitle));
-    window->setWindowModified(IsModified());
+    ShowProjectState(ProjectDisplayName(), IsModified());
 }

@@ -72,7 +72,7 @@ class TARN_EXPORT EditHistory : public virtual StaticInstancePlugin, public virt
   private:
     bool MoveTo(int position, const char* verb);
     void DropOldestStep();
-    // The title of the main window shows the project's name and, by a "*", its modified state.
+    // Tells the main window the project's name and whether it is modified.
     void ShowModifiedState() const;
 
     // m_states[i] is the project after step i (m_states[0] the start); m_names[i] names step i + 1.

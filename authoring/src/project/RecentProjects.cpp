@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "windows/AtelierDialogs.h"
+#include "windows/FileDialogs.h"
 
 namespace {
 

@@ -18,7 +18,8 @@
 #include "ReplacingFile.h"
 #include "module/AppFolder.h"
 #include "module/ToolProcess.h"
-#include "windows/AtelierDialogs.h"
+#include "windows/FileDialogs.h"
+#include "windows/WaitCursor.h"
 
 namespace fs = std::filesystem;
 
