@@ -59,7 +59,7 @@ String EmbeddedProjectName()
 }  // namespace
 
 TARN_REGISTER_WITH_(SolvaneViewerApp, TarnCreateOrdinary, AnswersByList, InputEventSource, SceneView, WindowListener,
-                    InputListener, RedirectInterfaces, SolvaneViewerApp)
+                    InputListener, RedirectInterfaces, SolvaneViewerApp);
 
 void SolvaneViewerApp::SetOptions(const ViewerOptions& options, std::chrono::steady_clock::time_point started)
 {
