@@ -11,6 +11,7 @@
 #include "FileTestSupport.h"
 #include "KilledChild.h"
 #include "MultiFile.h"
+#include "TarnException.h"
 
 namespace {
 
@@ -59,6 +60,10 @@ TEST(InterruptedInsertion, LeavesTheOldContainerOrTheCompleteNewOne)
     ASSERT_TRUE(RunInChildToTheEnd(insert, duration));
     const Bytes after = ReadAllBytes(path);
     ASSERT_GT(after.size(), before.size());
+    // The kills start from the old container: on the new one the insertion would refuse the name it
+    // already holds.
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(before.data()), static_cast<std::streamsize>(before.size()));
 
     auto view = [](const Bytes& bytes) {
         return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -72,4 +77,17 @@ TEST(InterruptedInsertion, LeavesTheOldContainerOrTheCompleteNewOne)
     ASSERT_TRUE(insert());
     EXPECT_EQ(ReadAllBytes(path), after);
     EXPECT_EQ(FileNamesIn(store), std::set<std::string>{"big.slv"});
+}
+
+TEST(InterruptedInsertion, AChildWhoseWorkThrowsEndsAtOnceAndLeavesTheParentsFilesAlone)
+{
+    KillScratchFolder scratch(1u << 20);
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path kept = scratch.Path() / "kept";
+    WriteNoise(kept, 1000, 4);
+    const auto throwing = []() -> bool { throw new Exception("the work failed"); };
+    // Had the throw left the child's work, the child would have gone on as a copy of this test and
+    // removed the scratch folder on its way out.
+    EXPECT_EQ(RunInChild(throwing, std::chrono::microseconds(-1)), ChildEnd::kFailed);
+    EXPECT_TRUE(std::filesystem::exists(kept));
 }

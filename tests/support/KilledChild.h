@@ -20,11 +20,31 @@
 #include <string_view>
 #include <thread>
 
+#include "TarnException.h"
+
 enum class ChildEnd { kFinished, kKilled, kFailed };
 
+// Runs `work` in a forked child and ends the child with _exit whatever happens, so it neither runs
+// the parent's clean-up nor reports the parent's memory as leaked. A throw ends the child at once as
+// a failure, named on the error output: a child that let it through would carry on as a second copy
+// of the test, and its clean-up would remove the parent's files.
+[[noreturn]] inline void RunChildWork(const std::function<bool()>& work)
+{
+    try {
+        _exit(work() ? 0 : 1);
+    } catch (Exception* e) {
+        ExceptionGuard guard(e);
+        std::cerr << "The killed child's work threw: " << e->GetDescription().c_str() << std::endl;
+    } catch (const std::exception& e) {
+        std::cerr << "The killed child's work threw: " << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "The killed child's work threw an unknown exception" << std::endl;
+    }
+    _exit(2);
+}
+
 // Forks, runs `work` in the child and, when `killAfter` is given, kills the child that long after
-// the work began. The child leaves with _exit, so it neither runs the parent's clean-up nor reports
-// the parent's memory as leaked. `took` receives the time from the start of the work to its end.
+// the work began. `took` receives the time from the start of the work to its end.
 inline ChildEnd RunInChild(const std::function<bool()>& work, std::chrono::microseconds killAfter,
                            std::chrono::microseconds* took = nullptr)
 {
@@ -35,8 +55,8 @@ inline ChildEnd RunInChild(const std::function<bool()>& work, std::chrono::micro
     if (child == 0) {
         close(started[0]);
         const char go = 1;
-        const bool sent = write(started[1], &go, 1) == 1;
-        _exit(sent && work() ? 0 : 1);
+        if (write(started[1], &go, 1) != 1) _exit(1);
+        RunChildWork(work);
     }
     close(started[1]);
     char go = 0;
