@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer (ASan + UBSan) debug build and runs every test,
-# then the threaded tests once more under ThreadSanitizer. Every stage runs even when one before it
-# failed; the run fails when any stage did, and says which.
-# Extra arguments go to the first stage's ctest, for example: scripts/test.sh -R FrameworkTests
+# then every test once more in the optimised release build users get from scripts/run.sh, then the
+# threaded tests under ThreadSanitizer. Every stage runs even when one before it failed; the run
+# fails when any stage did, and says which.
+# Extra arguments go to the ctest of the sanitizer and release stages, for example:
+# scripts/test.sh -R FrameworkTests
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -22,6 +24,18 @@ if cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOLVANE_SANITIZE=O
         failed+=("the tests under AddressSanitizer")
 else
     failed+=("the AddressSanitizer build")
+fi
+
+# The release build is what users run: optimisation changes timing and makes use of undefined
+# behaviour that the debug build lets pass, so the whole suite runs there too. It shares its build
+# folder with scripts/run.sh.
+release=build/release
+if cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOLVANE_TESTS=ON &&
+    cmake --build "$release" -j "$(nproc)"; then
+    (cd "$release" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" "$@") ||
+        failed+=("the tests of the release build")
+else
+    failed+=("the release build")
 fi
 
 # The mouse-script picking thread shares the scene with the user-interface thread: its tests, and
