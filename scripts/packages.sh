@@ -2,7 +2,7 @@
 SOLVANE_PACKAGES=(
     build-essential cmake ninja-build pkg-config clang-format clang
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev libqt6opengl6-dev libx11-dev libxdamage-dev
+    qt6-base-dev libqt6opengl6-dev libx11-dev libxdamage-dev libxfixes-dev
     libgl-dev libglu1-mesa-dev libegl-dev libopengl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
     libsdl2-dev libopenal-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
     xvfb xauth xdotool x11-apps x11-utils imagemagick e2fsprogs

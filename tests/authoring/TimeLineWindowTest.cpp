@@ -19,6 +19,7 @@
 #include "AuthoringPlugins.h"
 #include "CastMember.h"
 #include "PluginEnvironment.h"
+#include "Project.h"
 #include "TimeLine.h"
 #include "menus/ControlMenuHandler.h"
 #include "menus/ViewMenuHandler.h"
@@ -507,6 +508,38 @@ TEST_F(TimeLineWindowTest, PlayAndRewindLetTheSelectedKeyFrameGo)
         control->OnMenuItem(item);
         control->OnMenuItem(ControlMenuHandler::kStop);
         EXPECT_EQ(m_frame->GetSelectedKeyFrame(), nullptr) << item;
+    }
+}
+
+TEST_F(TimeLineWindowTest, ANewProjectOrInstancesPutBackAnewLetTheSelectedKeyFrameGo)
+{
+    struct Case {
+        const char* what;
+        void (*replace)();
+    };
+    const Case cases[] = {
+        {"File > New", [] { GetSharedInterface<Project>(kProjectName)->NewProject(); }},
+        // Open and Undo make the instances anew from their records: the same bar with a key frame
+        // at the same number, but not the same objects.
+        {"the same bar made anew",
+         [] {
+             InterfaceOf<OwnsFile>(GetTimeLine())->ResetContents();
+             const Pointer<Instance> again = AddLight(1, 3, 12);
+             AddKeyFrame(again, 4);
+             GetTimeLine()->SetSelectedInstance(again);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfaceOf<OwnsFile>(GetTimeLine())->ResetContents();
+        {
+            const Pointer<Instance> bar = AddLight(1, 3, 12);
+            GetTimeLine()->SetSelectedInstance(bar);
+            m_frame->SetSelectedKeyFrame(AddKeyFrame(bar, 4));
+            ASSERT_NE(m_frame->GetSelectedKeyFrame(), nullptr);
+        }
+        c.replace();
+        EXPECT_EQ(m_frame->GetSelectedKeyFrame(), nullptr);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "AllowsKeyFrames.h"
 #include "Player.h"
 #include "Tarn.h"
 #include "TimeLine.h"
@@ -93,6 +94,15 @@ void TimeLineFrame::GetSelection(int& fromFrame, int& fromRow, int& toFrame, int
 
 Pointer<KeyFrame> TimeLineFrame::GetSelectedKeyFrame()
 {
+    // New, Open and Undo put other instances in place without telling the window, and the old key
+    // frame's instance may be gone: a key frame that is not one of the selected instance's is let
+    // go here, found by the selected instance's own list, never through the key frame's owner.
+    if (!m_selectedKeyFrame) return m_selectedKeyFrame;
+    const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
+    const Pointer<Instance> selected = timeLine ? timeLine->GetSelectedInstance() : Pointer<Instance>();
+    AllowsKeyFrames* frames = selected ? InterfaceOf<AllowsKeyFrames>(selected.Get()) : nullptr;
+    if (!frames || frames->GetKeyFrameAtOrAfter(m_selectedKeyFrame->GetFrameNo()).Get() != m_selectedKeyFrame.Get())
+        m_selectedKeyFrame = nullptr;
     return m_selectedKeyFrame;
 }
 
@@ -110,7 +120,7 @@ void TimeLineFrame::RedrawVirtualDC()
     picture.selection[1] = m_selFromRow;
     picture.selection[2] = m_selToFrame;
     picture.selection[3] = m_selToRow;
-    picture.selectedKeyFrame = m_selectedKeyFrame.Get();
+    picture.selectedKeyFrame = GetSelectedKeyFrame().Get();
     if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName))
         picture.currentFrame = player->GetCurrentFrame();
     const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
