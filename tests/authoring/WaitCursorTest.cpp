@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "windows/AtelierDialogs.h"
+#include "windows/WaitCursor.h"
 
 // Xlib's macros (Status, Bool, None) would clash with the toolkit's names: it comes last.
 #include <X11/Xlib.h>
