@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 
+#include "AtelierSettings.h"
 #include "AtelierWindow.h"
 #include "MainFrame.h"
 #include "Player.h"
@@ -168,8 +170,9 @@ bool AuthoringApp::OpenProjectFile(const String& path)
         return false;
     }
     // The project reports its own failures. Like File > Open, the player then starts at frame 1, so
-    // that every instance shows its values for it.
+    // that every instance shows its values for it, and the project heads the recent list.
     const bool opened = project->OpenProject(Pointer<QVFile>(), path);
+    if (opened) AddRecentProject(QFile::decodeName(path.c_str()));
     if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName)) player->SetFrame(1);
     return opened;
 }

@@ -20,7 +20,8 @@ class AuthoringApp : public QObject {
     bool InitInstance();
     // Takes the main window away, then every shared object, the plug-ins and libQVObject.so.
     void ExitInstance();
-    // Opens a project through the shared "Project"; false when it could not be opened.
+    // Opens a project through the shared "Project" (the command line's project) and puts it first in
+    // the recent list; false when it could not be opened.
     bool OpenProjectFile(const String& path);
     // Shows the stage in the camera view, as View > Camera does; false without that menu item.
     bool ShowCameraView();

@@ -12,6 +12,7 @@
 
 #include "AcceleratorManager.h"
 #include "AppTestSupport.h"
+#include "AtelierSettings.h"
 #include "AtelierWindow.h"
 #include "AuthoringApp.h"
 #include "MainFrame.h"
@@ -119,11 +120,15 @@ TEST(StartUp, AProjectIsOpenedThroughTheSharedProject)
         ASSERT_TRUE(project);
         ASSERT_TRUE(project->SaveProject(Pointer<QVFile>(), saved));
         project->NewProject();
+        StoreRecentProjects({});
         EXPECT_TRUE(app.OpenProjectFile(saved));
         EXPECT_STREQ(project->GetProjectPath(), saved);
     }
+    // The File menu offers it again as it offers a project opened there.
+    EXPECT_EQ(RecentProjects(), QStringList{folder.filePath("saved project.slv")});
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_FALSE(app.OpenProjectFile(missing));
+    EXPECT_EQ(RecentProjects(), QStringList{folder.filePath("saved project.slv")});
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, std::string("Unable to open multifile ") + missing.c_str() + "\n");
     app.ExitInstance();

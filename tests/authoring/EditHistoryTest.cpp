@@ -39,7 +39,6 @@
 #include "menus/InsertMenuHandler.h"
 #include "menus/ViewMenuHandler.h"
 #include "project/EditHistory.h"
-#include "project/RecentProjects.h"
 #include "timeline/TimeLineFrame.h"
 #include "windows/FileDialogs.h"
 #include "windows/SaveQuestion.h"

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFile>
 
+#include "AtelierSettings.h"
 #include "AtelierWindow.h"
 #include "MenuRegistration.h"
 #include "Player.h"
@@ -10,7 +11,6 @@
 #include "SharedObjects.h"
 #include "VirtualKeys.h"
 #include "project/EditHistory.h"
-#include "project/RecentProjects.h"
 #include "project/TestRun.h"
 #include "publish/ViewerGeneration.h"
 #include "windows/FileDialogs.h"

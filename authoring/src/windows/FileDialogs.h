@@ -4,17 +4,13 @@
 
 #include <QString>
 
+#include "AtelierSettings.h"
 #include "TarnExport.h"
 
 // A filter given as description and pattern pairs, every part ended by "|" and the whole by a
 // second "|" ("Solvane Projects (*.slv)|*.slv|All Files (*.*)|*.*||"), in Qt's form: one entry a
 // line, the patterns in parentheses; "*.*" becomes "*", which is what it means to the user.
 TARN_EXPORT QString QtFileFilter(const char* filter);
-
-// Where the program keeps its settings (QSettings), among them the folder the file dialogs last
-// opened a file in.
-inline constexpr const char* kSettingsOrganisation = "Solvane";
-inline constexpr const char* kSettingsApplication = "EaselTool";
 
 // The chosen path, or empty when the user cancelled. `defaultExtension` is added to a name typed
 // without one; the save dialog asks before replacing an existing file. The dialog opens in the
