@@ -77,6 +77,7 @@ awk -v n="$minutes" '
         for (i = 1; i <= 10; ++i) { m = int(n * i / 10); printf " %d: %.1f", m, kb[m] / 1024 }
         printf "\n"
         change = (kb[n] - kb[5]) / kb[5] * 100
+        verdict = (change <= 5 && change >= -5) ? "within 5 %" : "NOT within 5 %"
         printf "end against minute 5: %.1f MB against %.1f MB, %+.1f %% (%s)\n", kb[n] / 1024, kb[5] / 1024, change,
-               change <= 5 && change >= -5 ? "within 5 %" : "NOT within 5 %"
+               verdict
     }' "$samples"
