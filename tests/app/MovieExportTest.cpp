@@ -24,7 +24,9 @@
 
 #include "AppTestSupport.h"
 #include "AuthoringApp.h"
+#include "CastMember.h"
 #include "MainFrame.h"
+#include "SharedObjects.h"
 #include "ViewerProcess.h"
 
 namespace fs = std::filesystem;
@@ -192,4 +194,23 @@ TEST_F(MovieExport, AFolderThatCannotTakeTheMovieIsOneMessage)
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].title, "Export Movie");
     EXPECT_NE(m_boxes.Boxes()[0].text.find("Not a directory"), std::string::npos) << m_boxes.Boxes()[0].text;
+}
+
+TEST_F(MovieExport, AProjectWithoutSoundsGetsNoSoundTrack)
+{
+    const Pointer<CastList> cast = GetSharedInterface<CastList>(kCastListName);
+    ASSERT_TRUE(cast);
+    ASSERT_GE(cast->RemoveCastMember(cast->FindCastMember("Chime")), 0);
+    const fs::path movie = m_scratch.Path() / "silent.mp4";
+    ExportDialogAnswer answer([&](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("path")->setText(QString::fromStdString(movie.string()));
+        Set(dialog, "last", 10);
+        Set(dialog, "width", 160);
+        Set(dialog, "height", 120);
+    });
+    Export();
+    ASSERT_TRUE(m_boxes.Boxes().empty()) << m_boxes.Boxes().front().text;
+    const ProcessResult probe =
+        RunProgram(FFPROBE, {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", movie.string()});
+    EXPECT_EQ(probe.output, "video\n");
 }
