@@ -74,11 +74,18 @@ MovieExportDialog::MovieExportDialog(const MovieExportChoice& defaults, QWidget*
     m_rate = NumberBox(1, 240, defaults.framesPerSecond, "rate", this);
     m_rate->setSuffix(" frames a second");
 
+    // A row whose field is a group of controls gets its label made here, so that the label's
+    // mnemonic reaches the group's first control.
+    const auto label = [this](const char* text, QWidget* buddy) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(buddy);
+        return label;
+    };
     auto* form = new QFormLayout;
-    form->addRow("&File:", file);
+    form->addRow(label("&File:", m_path), file);
     form->addRow("&Type:", m_type);
-    form->addRow("F&rames:", range);
-    form->addRow("&Size in pixels:", size);
+    form->addRow(label("F&rames:", m_first), range);
+    form->addRow(label("&Size in pixels:", m_width), size);
     form->addRow("Frame r&ate:", m_rate);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText("&Export");
