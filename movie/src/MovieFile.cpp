@@ -223,9 +223,10 @@ bool MovieFile::OpenSound(std::string& error)
     codec->time_base = AVRational{1, kSoundRate};
     AVDictionary* options = nullptr;
     if (!OpenEncoder(m_sound, "sound", &options, error)) return false;
-    const int code = swr_alloc_set_opts2(&m_resampler, &codec->ch_layout, codec->sample_fmt, kSoundRate,
-                                         &codec->ch_layout, AV_SAMPLE_FMT_FLT, kSoundRate, 0, nullptr);
-    if (code < 0 || swr_init(m_resampler) < 0) return Failed("cannot set up the sound conversion", code, error);
+    int code = swr_alloc_set_opts2(&m_resampler, &codec->ch_layout, codec->sample_fmt, kSoundRate, &codec->ch_layout,
+                                   AV_SAMPLE_FMT_FLT, kSoundRate, 0, nullptr);
+    if (code >= 0) code = swr_init(m_resampler);
+    if (code < 0) return Failed("cannot set up the sound conversion", code, error);
     return true;
 }
 
