@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -128,7 +129,13 @@ void MovieExportDialog::accept()
         return;
     }
     const QString ending = kEndings[m_type->currentIndex()];
-    m_path->setText(TypeOfPath(path) == m_type->currentIndex() ? path : path + ending);
+    const QString movie = TypeOfPath(path) == m_type->currentIndex() ? path : path + ending;
+    m_path->setText(movie);
+    // The browse dialog asks before a file is replaced; a name typed here is asked about here.
+    if (QFileInfo::exists(movie) &&
+        QMessageBox::question(this, windowTitle(), movie + " already exists.\nDo you want to replace it?") !=
+            QMessageBox::Yes)
+        return;
     QDialog::accept();
 }
 
@@ -138,7 +145,9 @@ void MovieExportDialog::Browse()
     QString filter;
     for (const char* name : kTypeFilters) filter += QString(filter.isEmpty() ? "" : ";;") + name;
     QString chosenFilter = kTypeFilters[type];
-    const QString path = QFileDialog::getSaveFileName(this, "Export Movie", m_path->text(), filter, &chosenFilter);
+    // Whether to replace an existing file is asked once, as the name is accepted.
+    const QString path = QFileDialog::getSaveFileName(this, "Export Movie", m_path->text(), filter, &chosenFilter,
+                                                      QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return;
     m_path->setText(path);
     // A name without a known ending takes the one of the filter chosen with it.
