@@ -14,8 +14,8 @@
 #include "MovieExportDialog.h"
 #include "SharedObjects.h"
 #include "TimeLine.h"
-#include "module/ToolProcess.h"
 #include "module/AppFolder.h"
+#include "module/ToolProcess.h"
 #include "views/SceneViews.h"
 
 namespace {
