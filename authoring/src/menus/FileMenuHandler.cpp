@@ -14,6 +14,7 @@
 #include "project/TestRun.h"
 #include "publish/MovieExport.h"
 #include "publish/ViewerGeneration.h"
+#include "views/SceneViews.h"
 #include "windows/FileDialogs.h"
 #include "windows/MDIChildWnd.h"
 #include "windows/SaveQuestion.h"
@@ -302,5 +303,14 @@ void FileMenuHandler::ExportMovie()
     if (!project) return;
     // The movie is rendered from the project as saved, like a generated viewer.
     if (!SaveProject() || project->GetProjectPath().IsEmpty()) return;
-    ::ExportMovie(project->GetProjectPath().c_str());
+    // The movie is as big as the camera view by default.
+    QSize viewSize;
+    if (QMainWindow* window = GetMainWindow()) {
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!dynamic_cast<CameraView*>(widget)) continue;
+            viewSize = widget->size();
+            break;
+        }
+    }
+    ::ExportMovie(project->GetProjectPath().c_str(), viewSize);
 }

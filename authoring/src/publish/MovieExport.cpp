@@ -16,7 +16,6 @@
 #include "TimeLine.h"
 #include "module/AppFolder.h"
 #include "module/ToolProcess.h"
-#include "views/SceneViews.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ constexpr const char* kTitle = "Export Movie";
 // How long the result stays in the status bar.
 constexpr int kResultMilliseconds = 15000;
 
-MovieExportChoice DefaultChoice(const std::string& projectPath)
+MovieExportChoice DefaultChoice(const std::string& projectPath, const QSize& viewSize)
 {
     MovieExportChoice choice;
     const QFileInfo project(QString::fromStdString(projectPath));
@@ -38,13 +37,9 @@ MovieExportChoice DefaultChoice(const std::string& projectPath)
                 i == 0 ? instances[i]->GetFrameStop() : std::max(choice.lastFrame, instances[i]->GetFrameStop());
         }
     }
-    if (QMainWindow* window = GetMainWindow()) {
-        for (QWidget* widget : window->findChildren<QWidget*>()) {
-            if (!dynamic_cast<CameraView*>(widget) || widget->width() < 1 || widget->height() < 1) continue;
-            choice.width = widget->width();
-            choice.height = widget->height();
-            break;
-        }
+    if (!viewSize.isEmpty()) {
+        choice.width = viewSize.width();
+        choice.height = viewSize.height();
     }
     return choice;
 }
@@ -60,10 +55,10 @@ QString ViewerMessages(const std::string& errors)
 
 }  // namespace
 
-void ExportMovie(const std::string& projectPath)
+void ExportMovie(const std::string& projectPath, const QSize& viewSize)
 {
     QMainWindow* window = GetMainWindow();
-    MovieExportDialog dialog(DefaultChoice(projectPath), window);
+    MovieExportDialog dialog(DefaultChoice(projectPath, viewSize), window);
     if (dialog.exec() != QDialog::Accepted) return;
     const MovieExportChoice choice = dialog.Choice();
     // A name typed without a folder goes beside the project.

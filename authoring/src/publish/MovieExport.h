@@ -2,12 +2,15 @@
 // project in a process of its own, with a progress dialog whose Cancel stops it.
 #pragma once
 
+#include <QSize>
+
 #include <string>
 
 #include "TarnExport.h"
 
 // Asks for the movie's file, type, frames, size and rate (by default the frames the project's
-// instances span, the camera view's size and the player's 60 frames a second), renders it with
-// the frame count shown, and tells the result: the movie's path in the status bar, or one
-// message that says what failed. A cancelled or failed export leaves no file.
-TARN_EXPORT void ExportMovie(const std::string& projectPath);
+// instances span, `viewSize` (the camera view's; empty for 640 by 480) and the player's 60
+// frames a second), renders it with the frame count shown, and tells the result: the movie's
+// path in the status bar, or one message that says what failed. A cancelled or failed export
+// leaves no file.
+TARN_EXPORT void ExportMovie(const std::string& projectPath, const QSize& viewSize);
