@@ -46,7 +46,8 @@ TEST(StartUp, LoadsTheRealPluginsAndHandsTheFirstKeyOnlyToTheSplash)
     for (const QAction* item : frame->menuBar()->actions().first()->menu()->actions())
         file << (item->isSeparator() ? "-" : item->text());
     EXPECT_EQ(file.join("|"),
-              "&New\tCtrl+N|&Open\tCtrl+O|&Save\tCtrl+S|Save &As\tCtrl+Shift+S|-|Generate EXE|-|Recent &Projects|-|"
+              "&New\tCtrl+N|&Open\tCtrl+O|&Save\tCtrl+S|Save &As\tCtrl+Shift+S|-|Generate EXE|Export "
+              "&Movie...|-|Recent &Projects|-|"
               "E&xit\tAlt+F4");
 
     SplashWnd* splash = SplashWnd::GetCurrent();

@@ -57,6 +57,17 @@ TEST(ViewerOptions, BatchRenderingTakesItsRangeSizeOutputAndClicks)
     EXPECT_EQ(options.clicks[0].y, 20);
     EXPECT_EQ(options.project, "demo.slv");
 
+    // A movie renders offscreen too, over the project's own frames unless a range is named.
+    ViewerOptions movie;
+    ASSERT_TRUE(Parse({"--movie", "clip.webm", "--fps", "30", "--quality", "40", "demo.slv"}, movie, error)) << error;
+    EXPECT_TRUE(movie.batch);
+    EXPECT_FALSE(movie.rangeGiven);
+    EXPECT_EQ(movie.moviePath, "clip.webm");
+    EXPECT_EQ(movie.framesPerSecond, 30);
+    EXPECT_EQ(movie.quality, 40);
+    EXPECT_EQ(movie.width, 640);
+    EXPECT_EQ(movie.height, 480);
+
     ViewerOptions window;
     ASSERT_TRUE(Parse({}, window, error));
     EXPECT_FALSE(window.batch);
@@ -82,6 +93,13 @@ TEST(ViewerOptions, RefusesWhatItCannotUse)
         {"a.slv", "b.slv"},
         {"--frames", "1-2", "--output", "o", "--fullscreen"},
         {"--frames", "1-99999999999", "--output", "o"},
+        {"--movie", "m.mp4", "--frames", "1-2", "--output", "o"},
+        {"--movie", "m.mp4", "--fullscreen"},
+        {"--movie", "m.mp4", "--fps", "0"},
+        {"--movie", "m.mp4", "--quality", "64"},
+        {"--movie", ""},
+        {"--fps", "30"},
+        {"--frames", "1-2", "--output", "o", "--quality", "20"},
     };
     for (const auto& arguments : refused) {
         ViewerOptions options;

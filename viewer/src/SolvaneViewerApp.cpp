@@ -5,13 +5,16 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "AppPath.h"
+#include "CastMember.h"
 #include "MessageBox.h"
 #include "PluginFolder.h"
 #include "PluginManager.h"
@@ -22,6 +25,7 @@
 #include "SceneLock.h"
 #include "Tarn.h"
 #include "TarnFormat.h"
+#include "TimeLine.h"
 
 namespace {
 
@@ -39,6 +43,8 @@ bool AnswersByList(const char* interfaceName)
 }
 
 constexpr int kSelectionBufferWords = 4096;
+// The class of the sound module's cast members: a project holding one has a sound track.
+constexpr const char* kSoundMemberInterface = "WaveCM";
 constexpr double kFieldOfView = 45.0;
 constexpr double kNearPlane = 0.1;
 constexpr double kFarPlane = 100.0;
@@ -81,13 +87,13 @@ bool SolvaneViewerApp::Fail(const char* format, ...)
 bool SolvaneViewerApp::Init()
 {
     // Everything that can fail is checked before the window opens, and each failure is told once.
-    return CheckProjectSource() && MakeOutputFolder() && LoadPlugins() && CheckDisplay() && OpenProject() &&
-           CreateWindow() && StartPlaying();
+    return CheckProjectSource() && MakeOutputFolder() && BeginMovie() && LoadPlugins() && CheckDisplay() &&
+           OpenProject() && ChooseRange() && StartMovie() && CreateWindow() && StartPlaying();
 }
 
 bool SolvaneViewerApp::MakeOutputFolder()
 {
-    if (!m_options.batch) return true;
+    if (m_options.outputFolder.empty()) return true;
     std::error_code error;
     std::filesystem::create_directories(m_options.outputFolder, error);
     if (error || !std::filesystem::is_directory(m_options.outputFolder, error))
@@ -95,6 +101,55 @@ bool SolvaneViewerApp::MakeOutputFolder()
                     error ? error.message().c_str() : "a file of that name is in the way");
     // The plug-ins are loaded from inside the app folder; the pictures go where the user meant.
     m_options.outputFolder = std::filesystem::absolute(m_options.outputFolder, error).string();
+    return true;
+}
+
+// The movie's file is claimed before anything is loaded, so a folder that cannot take it is
+// reported at once.
+bool SolvaneViewerApp::BeginMovie()
+{
+    if (m_options.moviePath.empty()) return true;
+    std::error_code ignored;
+    MovieSettings settings;
+    // The plug-ins are loaded from inside the app folder; the movie goes where the user meant.
+    settings.path = std::filesystem::absolute(m_options.moviePath, ignored).string();
+    settings.width = m_options.width;
+    settings.height = m_options.height;
+    settings.framesPerSecond = m_options.framesPerSecond;
+    settings.quality = m_options.quality;
+    MovieOutput::CatchStopSignals();
+    m_movie = std::make_unique<MovieOutput>();
+    std::string error;
+    if (!m_movie->Begin(settings, error))
+        return Fail("cannot write the movie %s: %s", m_options.moviePath.c_str(), error.c_str());
+    return true;
+}
+
+bool SolvaneViewerApp::ChooseRange()
+{
+    if (!m_options.batch || m_options.rangeGiven) return true;
+    const Array<Pointer<Instance>>& instances = GetSharedInterface<TimeLine>(kTimeLineName)->GetInstances(0, 0, -1);
+    if (instances.GetSize() == 0) return Fail("the project has no instances: name the frames with --frames A-B");
+    m_options.firstFrame = instances[0]->GetFrameStart();
+    m_options.lastFrame = instances[0]->GetFrameStop();
+    for (int i = 1; i < instances.GetSize(); ++i) {
+        m_options.firstFrame = std::min(m_options.firstFrame, instances[i]->GetFrameStart());
+        m_options.lastFrame = std::max(m_options.lastFrame, instances[i]->GetFrameStop());
+    }
+    return true;
+}
+
+// The movie gets a sound track when the project has sounds to play.
+bool SolvaneViewerApp::StartMovie()
+{
+    if (!m_movie) return true;
+    bool withSound = false;
+    const Array<Pointer<CastMember>>& members = GetSharedInterface<CastList>(kCastListName)->GetCastMembers();
+    for (int i = 0; i < members.GetSize(); ++i)
+        withSound = withSound || members[i]->GetClass()->ImplementsInterface(kSoundMemberInterface);
+    std::string error;
+    if (!m_movie->Start(withSound, error))
+        return Fail("cannot write the movie %s: %s", m_options.moviePath.c_str(), error.c_str());
     return true;
 }
 
@@ -172,7 +227,7 @@ bool SolvaneViewerApp::LoadPlugins()
     // that offer nothing to play a project (the authoring one) are not even loaded.
     const std::filesystem::path current = std::filesystem::current_path(error);
     if (chdir(GetAppPath(""))) return Fail("cannot enter the app folder %s", GetAppPath("").c_str());
-    const int loaded = LoadPluginFolder("Plugins/", kProjectorPluginList);
+    const int loaded = LoadPluginFolder("Plugins/", kProjectorPluginList, m_movie.get());
     if (!current.empty() && chdir(current.c_str())) return Fail("cannot return to the folder %s", current.c_str());
     if (loaded == 0) return Fail("the plug-in folder %s holds no projector plug-in modules", folder.c_str());
     if (!GetSharedInterface<Player>(kPlayerName) || !GetSharedInterface<Project>(kProjectName))
@@ -244,6 +299,11 @@ void SolvaneViewerApp::RedirectClass(const RTTIClass* cls)
 void SolvaneViewerApp::OnIdle()
 {
     Pointer<Timer> clock = Tarn::GetTimer();
+    if (m_movie && MovieOutput::StopSignal()) {
+        Fail("stopped by signal %d before the movie was complete; nothing was written", MovieOutput::StopSignal());
+        Tarn::GetWindow()->Destroy();
+        return;
+    }
     if (m_offscreen) {
         if (!SaveNextPicture()) {
             Tarn::GetWindow()->Destroy();
@@ -266,13 +326,17 @@ bool SolvaneViewerApp::SaveNextPicture()
     m_offscreen->GetFrameSize(&width, &height);
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     const int number = m_options.firstFrame + m_picturesSaved;
-    const std::string path = m_options.outputFolder + "/" + Format("frame-%04d.png", number).c_str();
-    std::string error;
-    if (!m_offscreen->CopyFrame(pixels.data(), pixels.size()) || !WritePng(path, width, height, pixels, error)) {
-        return Fail("cannot write the picture %s: %s", path.c_str(),
-                    error.empty() ? "nothing was painted" : error.c_str());
+    if (!m_offscreen->CopyFrame(pixels.data(), pixels.size()))
+        return Fail("nothing was painted for picture %d", number);
+    if (m_movie) {
+        if (!AddToMovie(pixels, width, height, number)) return false;
+    } else {
+        const std::string path = m_options.outputFolder + "/" + Format("frame-%04d.png", number).c_str();
+        std::string error;
+        if (!WritePng(path, width, height, pixels, error))
+            return Fail("cannot write the picture %s: %s", path.c_str(), error.c_str());
+        ++m_picturesSaved;
     }
-    ++m_picturesSaved;
     for (const ScriptedClick& click : m_options.clicks) {
         if (click.picture != number) continue;
         m_offscreen->PostMouse(kLeftButtonDown, click.x, click.y);
@@ -281,8 +345,28 @@ bool SolvaneViewerApp::SaveNextPicture()
     return m_picturesSaved < count;
 }
 
+bool SolvaneViewerApp::AddToMovie(const std::vector<uint8_t>& pixels, int width, int height, int number)
+{
+    if (width != m_options.width || height != m_options.height)
+        return Fail("picture %d was painted %dx%d instead of %dx%d", number, width, height, m_options.width,
+                    m_options.height);
+    std::string error;
+    if (!m_movie->AddPicture(pixels.data(), error))
+        return Fail("cannot write the movie %s: %s", m_options.moviePath.c_str(), error.c_str());
+    ++m_picturesSaved;
+    const int count = m_options.lastFrame - m_options.firstFrame + 1;
+    // One line a picture, for whoever shows the progress.
+    std::printf("frame %d of %d\n", m_picturesSaved, count);
+    std::fflush(stdout);
+    if (m_picturesSaved == count && !m_movie->Finish(error))
+        return Fail("cannot write the movie %s: %s", m_options.moviePath.c_str(), error.c_str());
+    return true;
+}
+
 void SolvaneViewerApp::OnExit()
 {
+    // An unfinished movie is removed before anything it used goes.
+    m_movie = nullptr;
     if (m_timer) m_timer->Stop();
     DefaultDebugger::SetModalNotice(nullptr);
     // The mouse-script handler ends its picking thread here, while the window it picks in exists.

@@ -1,16 +1,18 @@
 // SolvaneViewerApp: the standalone viewer's application object. It loads the platform, the model
 // library and the projector plug-ins beside the program, opens the project (named on the command
 // line or appended to the program), and plays it: in a window until Escape, or offscreen into
-// numbered pictures. It draws the stage through the player, delivers the window's input to the
+// numbered pictures or a movie. It draws the stage through the player, delivers the window's input to the
 // plug-ins' input handlers as an input event source, and finds the instance under a point for the
 // mouse scripts as their scene view.
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "InputEvents.h"
+#include "MovieOutput.h"
 #include "OffscreenHost.h"
 #include "PlayerTimerStdImplForViewer.h"
 #include "PluginInterfaces.h"
@@ -67,6 +69,10 @@ class SolvaneViewerApp : public TarnApplication,
     bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool CheckProjectSource();
     bool MakeOutputFolder();
+    bool BeginMovie();
+    // A movie without --frames covers the frames the project's instances span.
+    bool ChooseRange();
+    bool StartMovie();
     bool CheckDisplay();
     bool LoadPlugins();
     bool OpenProject();
@@ -74,9 +80,11 @@ class SolvaneViewerApp : public TarnApplication,
     bool StartPlaying();
     void AttachInputHandlers();
     void SetProjection(int width, int height);
-    // Batch rendering: writes the picture just painted and posts the clicks due at it; false once
-    // the range is done or a picture could not be written.
+    // Batch rendering: writes the picture just painted (to its file, or to the movie, which is
+    // finished after the last one) and posts the clicks due at it; false once the range is done
+    // or a picture could not be written.
     bool SaveNextPicture();
+    bool AddToMovie(const std::vector<uint8_t>& pixels, int width, int height, int number);
 
     ViewerOptions m_options;
     std::chrono::steady_clock::time_point m_started;
@@ -90,7 +98,8 @@ class SolvaneViewerApp : public TarnApplication,
     std::vector<const RTTIClass*> m_handlerClasses;  // in the order the plug-in manager offered them
     Array<Pointer<InputEventHandler>> m_handlers;
     Pointer<InputEventHandler> m_capture;
-    Pointer<OffscreenHost> m_offscreen;  // set in batch mode
+    Pointer<OffscreenHost> m_offscreen;    // set in batch mode
+    std::unique_ptr<MovieOutput> m_movie;  // set for a movie
     int m_width = 0;
     int m_height = 0;
     int m_picturesSaved = 0;

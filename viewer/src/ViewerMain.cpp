@@ -1,9 +1,11 @@
 // SolvaneViewer: plays one Solvane project without the authoring tool, in a window or offscreen
-// into numbered pictures (see --help).
+// into numbered pictures or a movie (see --help).
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
+#include "MovieOutput.h"
 #include "SolvaneViewerApp.h"
 #include "Tarn.h"
 
@@ -35,5 +37,10 @@ int main(int argc, char** argv)
     app->SetOptions(options, started);
     if (app->Init()) app->Run();
     app->OnExit();
+    // A movie stopped by a signal is gone; the caller learns of the stop the usual way.
+    if (const int signal = MovieOutput::StopSignal()) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
     return app->GetExitCode();
 }

@@ -45,8 +45,8 @@ const char* ViewerUsage()
            "Escape ends playback.\n"
            "\n"
            "Options:\n"
-           "  --size WxH            window or picture size in pixels (default 800x600 in a\n"
-           "                        window, 320x240 for pictures)\n"
+           "  --size WxH            window, picture or movie size in pixels (default 800x600\n"
+           "                        in a window, 320x240 for pictures, 640x480 for a movie)\n"
            "  --fullscreen          cover the whole screen\n"
            "  --frames A-B          render pictures A to B of playback offscreen instead of\n"
            "                        playing in a window; playback starts at frame A and runs\n"
@@ -55,13 +55,27 @@ const char* ViewerUsage()
            "                        (needed with --frames)\n"
            "  --click N:X,Y         with --frames: a left click at (X, Y) while picture N\n"
            "                        is shown; may be given more than once\n"
+           "  --movie FILE          render a movie with the project's sound offscreen instead\n"
+           "                        of playing in a window: FILE.mp4 (H.264 and AAC),\n"
+           "                        FILE.webm (VP9 and Opus) or FILE.mkv (H.264 and Opus);\n"
+           "                        the frames of --frames, else those the project's\n"
+           "                        instances span; an odd size is padded to an even one\n"
+           "  --fps N               with --movie: pictures per second (default 60)\n"
+           "  --quality CRF         with --movie: the encoder's constant rate factor, lower\n"
+           "                        is better (0-51 for H.264, default 20; 0-63 for VP9,\n"
+           "                        default 31)\n"
            "  --help                show this text\n"
-           "  --version             show the version\n";
+           "  --version             show the version\n"
+           "\n"
+           "A movie reports its progress as lines \"frame N of M\" on standard output; it is\n"
+           "written under a temporary name and renamed when complete, so a movie that fails\n"
+           "or is stopped (SIGINT, SIGTERM) leaves no file behind.\n";
 }
 
 bool ParseViewerOptions(int argc, char** argv, ViewerOptions& options, std::string& error)
 {
     bool sized = false;
+    bool fpsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         // Options that take a value read the next argument.
@@ -94,7 +108,27 @@ bool ParseViewerOptions(int argc, char** argv, ViewerOptions& options, std::stri
                 error = std::string("bad frame range \"") + text + "\": give FIRST-LAST, for example 1-60";
                 return false;
             }
-            options.batch = true;
+            options.rangeGiven = true;
+        } else if (argument == "--movie") {
+            if (!value(text)) return false;
+            options.moviePath = text;
+            if (options.moviePath.empty()) {
+                error = "--movie needs a file name";
+                return false;
+            }
+        } else if (argument == "--fps") {
+            if (!value(text)) return false;
+            if (!ParseNumber(text, text + std::strlen(text), 1, 240, options.framesPerSecond)) {
+                error = std::string("bad frame rate \"") + text + "\": give a whole number from 1 to 240";
+                return false;
+            }
+            fpsGiven = true;
+        } else if (argument == "--quality") {
+            if (!value(text)) return false;
+            if (!ParseNumber(text, text + std::strlen(text), 0, 63, options.quality)) {
+                error = std::string("bad quality \"") + text + "\": give a whole number from 0 to 63";
+                return false;
+            }
         } else if (argument == "--output") {
             if (!value(text)) return false;
             options.outputFolder = text;
@@ -117,21 +151,31 @@ bool ParseViewerOptions(int argc, char** argv, ViewerOptions& options, std::stri
         }
     }
     if (options.showHelp || options.showVersion) return true;
-    if (options.batch && options.outputFolder.empty()) {
-        error = "--frames needs --output DIR";
+    const bool movie = !options.moviePath.empty();
+    if (movie && !options.outputFolder.empty()) {
+        error = "--movie and --output do not go together: a movie is one file";
         return false;
     }
-    if (!options.batch && (!options.outputFolder.empty() || !options.clicks.empty())) {
+    if (!movie && (fpsGiven || options.quality != -1)) {
+        error = "--fps and --quality work only with --movie";
+        return false;
+    }
+    if (options.rangeGiven && !movie && options.outputFolder.empty()) {
+        error = "--frames needs --output DIR or --movie FILE";
+        return false;
+    }
+    if (!options.rangeGiven && (!options.outputFolder.empty() || !options.clicks.empty())) {
         error = "--output and --click work only with --frames";
         return false;
     }
+    options.batch = options.rangeGiven || movie;
     if (options.batch && options.fullScreen) {
-        error = "--fullscreen does not go with --frames";
+        error = "--fullscreen does not go with --frames or --movie";
         return false;
     }
     if (!sized) {
-        options.width = options.batch ? 320 : 800;
-        options.height = options.batch ? 240 : 600;
+        options.width = movie ? 640 : options.batch ? 320 : 800;
+        options.height = movie ? 480 : options.batch ? 240 : 600;
     }
     return true;
 }

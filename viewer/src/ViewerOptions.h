@@ -1,5 +1,5 @@
 // The viewer's command line: which project to play, and whether to play it in a window or render
-// a range of its frames to picture files.
+// a range of its frames to picture files or a movie.
 #pragma once
 
 #include <string>
@@ -18,11 +18,16 @@ struct ViewerOptions {
     int width = 0;
     int height = 0;
     bool fullScreen = false;
-    // Batch rendering: pictures firstFrame..lastFrame of playback into outputFolder.
+    // Batch rendering, offscreen: pictures firstFrame..lastFrame of playback into outputFolder,
+    // or into the movie file moviePath.
     bool batch = false;
+    bool rangeGiven = false;  // without it a movie covers the frames the project's instances span
     int firstFrame = 0;
     int lastFrame = 0;
     std::string outputFolder;
+    std::string moviePath;
+    int framesPerSecond = 60;
+    int quality = -1;  // the movie type's default
     std::vector<ScriptedClick> clicks;
     bool showHelp = false;
     bool showVersion = false;

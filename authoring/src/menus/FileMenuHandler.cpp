@@ -12,7 +12,9 @@
 #include "VirtualKeys.h"
 #include "project/EditHistory.h"
 #include "project/TestRun.h"
+#include "publish/MovieExport.h"
 #include "publish/ViewerGeneration.h"
+#include "views/SceneViews.h"
 #include "windows/FileDialogs.h"
 #include "windows/MDIChildWnd.h"
 #include "windows/SaveQuestion.h"
@@ -56,6 +58,10 @@ const MenuItemSpec kItems[] = {
      .path = kFileMenu,
      .text = "Generate EXE",
      .prompt = "Generates an executable file for this project\nGenerate EXE"},
+    {.itemId = FileMenuHandler::kExportMovie,
+     .path = kFileMenu,
+     .text = "Export &Movie...",
+     .prompt = "Renders this project as a movie file with its sound\nExport Movie"},
     {.path = kFileMenu, .separator = true},
     {.path = kFileMenu, .text = "Recent &Projects", .popUp = true},
     {.itemId = FileMenuHandler::kRecentProject + 0, .path = kRecentMenu, .text = "&1", .prompt = kRecentPrompt},
@@ -69,6 +75,8 @@ const MenuItemSpec kItems[] = {
     {.path = kFileMenu, .separator = true},
 };
 static_assert(kMaxRecentProjects == 8, "one item for each recent project");
+static_assert(FileMenuHandler::kExportMovie >= FileMenuHandler::kRecentProject + kMaxRecentProjects,
+              "the recent projects' items come before the items after them");
 
 // What is saved, replaced or generated from is the project as authored, never a test run's.
 void StopPlayback()
@@ -180,6 +188,9 @@ void FileMenuHandler::OnMenuItem(int itemId)
         case kGenerateExe:
             GenerateExe();
             break;
+        case kExportMovie:
+            ExportMovie();
+            break;
         default:
             break;
     }
@@ -283,4 +294,23 @@ void FileMenuHandler::GenerateExe()
     // said why) or that has no file yet (the user cancelled) makes none.
     if (!SaveProject() || project->GetProjectPath().IsEmpty()) return;
     GenerateViewer(project->GetProjectPath().c_str());
+}
+
+void FileMenuHandler::ExportMovie()
+{
+    StopPlayback();
+    const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
+    if (!project) return;
+    // The movie is rendered from the project as saved, like a generated viewer.
+    if (!SaveProject() || project->GetProjectPath().IsEmpty()) return;
+    // The movie is as big as the camera view by default.
+    QSize viewSize;
+    if (QMainWindow* window = GetMainWindow()) {
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!dynamic_cast<CameraView*>(widget)) continue;
+            viewSize = widget->size();
+            break;
+        }
+    }
+    ::ExportMovie(project->GetProjectPath().c_str(), viewSize);
 }

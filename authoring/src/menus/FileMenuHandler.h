@@ -1,5 +1,6 @@
-// FileMenuHandler: New, Open, Save and Save As of the shared "Project", and Generate EXE, which
-// saves the project and makes a standalone viewer program of it. Every command stops playback
+// FileMenuHandler: New, Open, Save and Save As of the shared "Project", Generate EXE, which
+// saves the project and makes a standalone viewer program of it, and Export Movie, which saves it
+// and renders it as a movie file. Every command stops playback
 // first; New and Open leave the player on frame 1. New, Open, Exit and closing the main window ask
 // before a modified project is replaced.
 #pragma once
@@ -15,7 +16,7 @@ class TARN_EXPORT FileMenuHandler : public virtual StaticInstancePlugin, public 
     TARN_SINGLE_INSTANCE_CLASS(FileMenuHandler)
   public:
     // The recent projects are kRecentProject + 0 to kRecentProject + 7, newest first.
-    enum Item { kNew = 1, kOpen = 2, kSave = 3, kSaveAs = 4, kGenerateExe = 5, kRecentProject = 6 };
+    enum Item { kNew = 1, kOpen = 2, kSave = 3, kSaveAs = 4, kGenerateExe = 5, kRecentProject = 6, kExportMovie = 14 };
     static constexpr const char* kProjectFilter = "Solvane Projects (*.slv)|*.slv|All Files (*.*)|*.*||";
     static constexpr const char* kProjectExtension = "slv";
 
@@ -42,6 +43,7 @@ class TARN_EXPORT FileMenuHandler : public virtual StaticInstancePlugin, public 
     bool SaveProject();
     bool SaveProjectAs();
     void GenerateExe();
+    void ExportMovie();
 
     std::unique_ptr<QObject> m_closeGuard;
 };

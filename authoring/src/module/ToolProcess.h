@@ -1,6 +1,7 @@
 // Running a command-line tool of the app folder and waiting for it: started from an argument
 // vector (no shell reads the paths), its standard error kept for the message that reports a
-// failure, the user interface kept painted while it runs.
+// failure, its standard output read line by line for a tool that reports progress, the user
+// interface kept painted while it runs.
 #pragma once
 
 #include <functional>
@@ -16,7 +17,10 @@ struct ToolResult {
 };
 
 // Runs `arguments[0]` (a path) with `arguments` in the folder `workingFolder`, its standard input
-// and output on /dev/null, calling `idle` about every 50 ms until it has ended. Once `cancelled`
-// (when given) answers true, the tool is ended with SIGTERM and the run does not succeed.
+// on /dev/null, calling `idle` about every 50 ms until it has ended. Once `cancelled` (when given)
+// answers true, the tool is ended with SIGTERM and the run does not succeed. Each whole line the
+// tool writes to standard output goes to `outputLine` (without its line end); without one, its
+// output goes to /dev/null.
 TARN_EXPORT ToolResult RunTool(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                               const std::function<void()>& idle, const std::function<bool()>& cancelled = {});
+                               const std::function<void()>& idle, const std::function<bool()>& cancelled = {},
+                               const std::function<void(const std::string&)>& outputLine = {});

@@ -32,7 +32,8 @@ constexpr const char* kLinkCommand = "linkcmd.sh";
 constexpr const char* kViewerProgram = "SolvaneViewer";
 
 // What a viewer loads beside itself: the libraries, the window platform and the offscreen one of
-// its batch mode, with their configurations.
+// its batch mode, with their configurations. The movie writer (libSolvaneMovie.so) stays behind:
+// it would bring FFmpeg along, and movies are made where the project is authored.
 constexpr const char* kRunTimeFiles[] = {
     "libTarnFramework.so", "libTarnFiles.so", "libQVObject.so",         "libSolvaneArchitecture.so",
     "libHostwin.so",       "platform.cfg",    "libHostwinOffscreen.so", "platform-offscreen.cfg",

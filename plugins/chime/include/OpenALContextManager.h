@@ -32,5 +32,6 @@ class TARN_EXPORT OpenALContextManager : public virtual StaticInstancePlugin {
 // Makes the next Initialise play through `device`, which it then owns and closes, creating the
 // context with `attributes` (zero-terminated, copied; null for none), instead of opening the
 // system's default output. This renders sound without a sound card: an OpenAL Soft loopback
-// device mixes only when asked.
-TARN_EXPORT void UseSoundDevice(ALCdevice* device, const ALCint* attributes);
+// device mixes only when asked. C linkage: a program that loads this module by name (the viewer
+// recording a movie) finds it as "UseSoundDevice".
+extern "C" TARN_EXPORT void UseSoundDevice(ALCdevice* device, const ALCint* attributes);
