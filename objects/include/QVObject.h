@@ -36,6 +36,7 @@ class TARN_EXPORT QVObject : public virtual QV3DObject {
     void SetScale(Pointer<Float3> scale) override;
     Pointer<Float3> GetScale() override;
     void SmoothNormals(float creaseAngle) override;
+    bool GetTexturePicture(int& width, int& height, const unsigned char*& pixels) override;
 
     // Reads `fileName` through `file` into this object as the root. Never throws; problems go to
     // `debugger` (null drops them). True when the END chunk was reached; whatever was read before

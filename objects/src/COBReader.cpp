@@ -550,12 +550,13 @@ void QVObject::FindCOBTextures(ReadContext& context)
             const bool kept = texture && texture->GetName() == name && !context.pictures.count(name);
             if (!kept) {
                 auto [entry, added] = decoded.try_emplace(name);
-                if (added) {
-                    const auto bytes = context.pictures.find(name);
+                const auto bytes = context.pictures.find(name);
+                // A file from elsewhere may name pictures it does not carry (a modeller's bitmaps
+                // on its author's disk): such a material draws in its colour, as it always did.
+                if (added && bytes != context.pictures.end()) {
                     ModelImage image;
-                    std::string error = "the file carries no picture of that name";
-                    if (bytes != context.pictures.end() &&
-                        DecodeModelImage(bytes->second.data(), bytes->second.size(), image, error)) {
+                    std::string error;
+                    if (DecodeModelImage(bytes->second.data(), bytes->second.size(), image, error)) {
                         entry->second = std::make_shared<ModelTexture>(name, std::move(image));
                     } else {
                         context.ErrorOut("The texture %s of %s is drawn without its picture: %s\n", name.c_str(),

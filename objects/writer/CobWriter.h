@@ -62,7 +62,7 @@ struct CobMaterial {
     float specular = 0;
     // The picture the material is textured with (the name of an image chunk); none when empty.
     // Only a textured material carries the coefficients and texture data after `specular`.
-    std::string texture;
+    std::string texture = {};
     bool repeat = true;  // tiled over the surface; false: clamped to its edges
 };
 

@@ -1,7 +1,9 @@
 // Builds a project holding one model through the engine's own plug-ins, as an author would: the
 // COB file becomes a 3D member, shown by one instance turned to show three of its sides, lit by a
-// light in front of it.
+// light in front of it. With --resave it opens a project and saves it under another name, as an
+// author's Open and Save As do.
 //   MakeModelStage APP_FOLDER MODEL.cob OUTPUT.slv [SCALE]
+//   MakeModelStage APP_FOLDER --resave PROJECT.slv OUTPUT.slv
 #include <unistd.h>
 
 #include <cstdio>
@@ -56,17 +58,25 @@ bool BuildProject(const char* model, const String& path, const char* scale)
 int main(int argc, char** argv)
 {
     if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "Usage: MakeModelStage APP_FOLDER MODEL.cob OUTPUT.slv [SCALE]\n");
+        std::fprintf(stderr,
+                     "Usage: MakeModelStage APP_FOLDER MODEL.cob OUTPUT.slv [SCALE]\n"
+                     "       MakeModelStage APP_FOLDER --resave PROJECT.slv OUTPUT.slv\n");
         return 2;
     }
     Tarn::SetDebugger(static_cast<Debugger*>(RTTIClass::FindClass("DefaultDebugger")->CreateObject("Debugger")));
-    const std::string model = std::filesystem::absolute(argv[2]).string();
-    const std::filesystem::path output = std::filesystem::absolute(argv[3]);
+    const bool resave = std::string(argv[2]) == "--resave";
+    const std::string input = std::filesystem::absolute(argv[resave ? 3 : 2]).string();
+    const std::filesystem::path output = std::filesystem::absolute(argv[resave ? 4 : 3]);
     bool built = false;
     if (Tarn::LoadLibrary("libQVObject.so") && chdir(argv[1]) == 0) {
         LoadPluginFolder("Plugins/", kProjectorPluginList);
-        built = GetSharedInterface<Project>(kProjectName) &&
-                BuildProject(model.c_str(), output.c_str(), argc == 5 ? argv[4] : "1");
+        Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
+        if (resave) {
+            built = project && project->OpenProject(nullptr, input.c_str()) &&
+                    project->SaveProject(nullptr, output.c_str());
+        } else {
+            built = project && BuildProject(input.c_str(), output.c_str(), argc == 5 ? argv[4] : "1");
+        }
     }
     if (!built) std::fprintf(stderr, "MakeModelStage: cannot build %s\n", output.c_str());
     GetSharedObjects().ClearPool();
