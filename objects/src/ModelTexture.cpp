@@ -8,7 +8,6 @@
 #include <GL/glu.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
