@@ -209,3 +209,26 @@ TEST_F(TexturedRender, AMissingOrDamagedPictureLeavesTheModelInItsColour)
         ExpectAt(1, -1, {128, 128, 128, 255});
     }
 }
+
+TEST_F(TexturedRender, PickingMakesNoTextureAndDrawingMakesOnePerPictureOnce)
+{
+    CobWriter writer;
+    writer.AddPolygonObject(TexturedSquare(1, -2, -2, 0, 2));
+    writer.AddMaterial(TexturedMaterial(1, "quarters.png"));
+    CobPolygonObject second = TexturedSquare(2, 0, -2, 2, 2);
+    second.parentId = 1;
+    writer.AddPolygonObject(second);
+    writer.AddMaterial(TexturedMaterial(2, "quarters.png"));
+    writer.AddImage(50, "quarters.png", EncodePNG(8, 8, Quarters(8)));
+    const LoadedModel loaded = LoadWriter(writer);
+    // This context is new: the first texture object made in it is number 1.
+    GLuint hits[64];
+    glSelectBuffer(64, hits);
+    glRenderMode(GL_SELECT);
+    loaded.model->Render();
+    glRenderMode(GL_RENDER);
+    EXPECT_FALSE(glIsTexture(1));
+    for (int frame = 0; frame < 3; ++frame) loaded.model->Render();
+    EXPECT_TRUE(glIsTexture(1));
+    EXPECT_FALSE(glIsTexture(2));
+}
