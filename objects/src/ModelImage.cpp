@@ -7,6 +7,7 @@
 // clang-format off
 #include <cstdio>  // jpeglib.h needs FILE declared first
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
 #include <png.h>
 #include <stb/stb_image.h>
@@ -87,9 +88,12 @@ struct JPEGErrors {
     std::longjmp(errors->back, 1);
 }
 
-// Warnings (a few missing bytes at the end, for example) are not worth a message: the picture
-// is still drawn as far as it goes.
-void QuietJPEG(j_common_ptr, int) {}
+// A file that ends early is damaged: decoded on, a few bytes would give a whole picture of grey.
+// Other warnings are not worth a message.
+void QuietJPEG(j_common_ptr decoder, int level)
+{
+    if (level < 0 && decoder->err->msg_code == JWRN_JPEG_EOF) LeaveJPEG(decoder);
+}
 
 bool DecodeJPEG(const unsigned char* bytes, size_t size, ModelImage& image, std::string& error)
 {
@@ -140,6 +144,12 @@ bool DecodeOther(const unsigned char* bytes, size_t size, ModelImage& image, std
         return false;
     }
     if (!CheckSize(width, height, error)) return false;
+    // These kinds pack at most a few hundred pixels into a byte (runs of one colour); a file that
+    // claims more would only be decoded into a picture of nothing.
+    if (int64_t(width) * height > int64_t(size) * 256) {
+        error = "the picture claims more pixels than its file holds";
+        return false;
+    }
     unsigned char* decoded = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 4);
     if (!decoded) {
         error = std::string("the picture is damaged: ") + stbi_failure_reason();

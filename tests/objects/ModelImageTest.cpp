@@ -101,6 +101,7 @@ TEST(ModelImage, DamagedAndOversizedFilesAreRefusedWithTheirReason)
         {"PNG 60000 x 60000", PNGClaiming(60000, 60000), "60000 x 60000 pixels is larger than 8192 x 8192"},
         {"JPEG 60000 x 60000", JPEGClaiming(60000, 60000), "60000 x 60000 pixels is larger"},
         {"TGA 60000 x 2", TGAClaiming(60000, 2), "60000 x 2 pixels is larger"},
+        {"TGA 6168 x 6168 in 34 bytes", TGAClaiming(6168, 6168), "claims more pixels than its file holds"},
         {"PNG cut short", png.substr(0, png.size() / 2), "the PNG file is damaged"},
         {"PNG signature only", png.substr(0, 8), "the PNG file is damaged"},
         {"JPEG cut after its header", jpeg.substr(0, jpeg.find("\xff\xda")), "the JPEG file is damaged"},
