@@ -4,7 +4,7 @@ SOLVANE_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libqt6opengl6-dev libx11-dev libxdamage-dev libxfixes-dev
     libgl-dev libglu1-mesa-dev libegl-dev libopengl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
-    libsdl2-dev libopenal-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
+    libsdl2-dev libopenal-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev libjpeg-dev libstb-dev
     xvfb xauth xdotool x11-apps x11-utils imagemagick e2fsprogs
     libassimp-dev assimp-testmodels assimp-utils alsa-utils sox
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CastMember.h"
+#include "IconResource.h"
 #include "KeyFramedInstance.h"
 #include "PluginInterfaces.h"
 
@@ -18,6 +19,7 @@ class TARN_EXPORT CastMember3D : public virtual BasePlugin, public virtual CastM
     Array<String> GetSupportedExtensions() override;
     // Reads the model once (smoothed at 42 degrees); later calls answer at once.
     bool LoadFromFile() override;
+    // A textured model shows its first picture, scaled to the rectangle; others the model icon.
     void DrawIcon(DrawingSurface& surface, const SurfaceRect& rect) override;
 
     void Render(Pointer<Instance> instance) override;
@@ -30,6 +32,7 @@ class TARN_EXPORT CastMember3D : public virtual BasePlugin, public virtual CastM
     bool m_loaded = false;
     String m_path;
     Pointer<QVFile> m_file;
+    IconPicture m_textureIcon;  // the picture scaled for the last rectangle drawn into
 };
 
 // The short name of a member stored at `path` (see CastMember3D::GetShortName).

@@ -1,5 +1,7 @@
 #include "ModelConverter.h"
 
+#include "ModelImage.h"
+
 #include <assimp/config.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -47,7 +49,7 @@ bool ColourOf(const aiMaterial* material, const char* key, unsigned type, unsign
 // The COB material closest to `material`. A COB material has one colour and two strengths that the
 // renderer applies to it: emission is (2 × ambient − 1) × colour, and specular a grey of that
 // strength; the source's emissive and ambient colours become the share of the colour that glows.
-// A textured material keeps its base colour, its texture is not drawn.
+// A textured material keeps its base colour too: drawing multiplies the picture by it.
 CobMaterial MaterialOf(const aiMaterial* material)
 {
     CobMaterial cob;
@@ -173,6 +175,101 @@ bool CheckMaterialLibraries(const fs::path& path, std::string& error)
     return true;
 }
 
+// Pictures larger than this are not carried: the reader refuses far smaller ones once decoded.
+constexpr uintmax_t kMaxPictureBytes = uintmax_t{256} << 20;
+
+bool ReadWholeFile(const fs::path& path, std::string& bytes)
+{
+    std::error_code status;
+    const uintmax_t size = fs::file_size(path, status);
+    if (status || size > kMaxPictureBytes) return false;
+    std::ifstream file(path, std::ios::binary);
+    bytes.resize(size_t(size));
+    return file.read(bytes.data(), std::streamsize(size)) && file.gcount() == std::streamsize(size);
+}
+
+// The base-colour pictures of a model's materials, each carried once in the COB file.
+class PictureTable {
+  public:
+    PictureTable(const aiScene* scene, const fs::path& folder) : m_scene(scene), m_folder(folder) {}
+
+    // Sets `material.texture` and its wrap to the base-colour texture of `source`, when it has one
+    // that can be carried; otherwise says why in `warnings`.
+    void Texture(const aiMaterial* source, CobMaterial& material, std::vector<std::string>& warnings)
+    {
+        aiString path;
+        aiTextureMapMode modes[2] = {aiTextureMapMode_Wrap, aiTextureMapMode_Wrap};
+        aiTextureType type = aiTextureType_BASE_COLOR;
+        if (source->GetTextureCount(type) == 0) type = aiTextureType_DIFFUSE;
+        if (source->GetTextureCount(type) == 0) return;
+        if (source->GetTexture(type, 0, &path, nullptr, nullptr, nullptr, nullptr, modes) != AI_SUCCESS) return;
+        const std::string reference = path.C_Str();
+        if (reference.empty()) return;
+        auto found = m_names.find(reference);
+        if (found == m_names.end()) found = m_names.emplace(reference, Carry(reference, source, warnings)).first;
+        if (found->second.empty()) return;
+        material.texture = found->second;
+        material.repeat = modes[0] != aiTextureMapMode_Clamp && modes[0] != aiTextureMapMode_Decal;
+    }
+
+    // Writes the image chunks of every picture carried.
+    long Write(CobWriter& cob, int32_t& nextId) const
+    {
+        for (const auto& [name, bytes] : m_pictures) cob.AddImage(nextId++, name, bytes);
+        return long(m_pictures.size());
+    }
+
+  private:
+    // The name under which the picture `reference` is carried; empty when it cannot be.
+    std::string Carry(const std::string& reference, const aiMaterial* source, std::vector<std::string>& warnings)
+    {
+        const std::string materialName = source->GetName().C_Str();
+        std::string bytes;
+        std::string name;
+        if (const aiTexture* embedded = m_scene->GetEmbeddedTexture(reference.c_str())) {
+            if (embedded->mHeight != 0) {
+                warnings.push_back("the texture " + reference + " of material " + materialName +
+                                   " is stored as raw pixels, which are not kept");
+                return {};
+            }
+            bytes.assign(reinterpret_cast<const char*>(embedded->pcData), embedded->mWidth);
+            name = fs::path(embedded->mFilename.C_Str()).filename().string();
+            if (name.empty()) name = "picture." + std::string(embedded->achFormatHint);
+        } else {
+            std::string relative = reference;
+            std::replace(relative.begin(), relative.end(), '\\', '/');
+            fs::path file = m_folder / relative;
+            std::error_code status;
+            if (!fs::is_regular_file(file, status)) file = m_folder / fs::path(relative).filename();
+            if (!fs::is_regular_file(file, status) || !ReadWholeFile(file, bytes)) {
+                warnings.push_back("the texture " + reference + " of material " + materialName +
+                                   " cannot be read beside the model");
+                return {};
+            }
+            name = file.filename().string();
+        }
+        // A picture is carried only when it will be drawn: the reader decodes it the same way.
+        ModelImage image;
+        std::string error;
+        if (!DecodeModelImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image, error)) {
+            warnings.push_back("the texture " + reference + " of material " + materialName +
+                               " cannot be used: " + error);
+            return {};
+        }
+        name = name.substr(0, kMaxNameLength - 8);
+        // Two pictures of one name (from two folders) are told apart by a number in front.
+        const std::string base = name;
+        for (int n = 2; m_pictures.count(name); ++n) name = std::to_string(n) + "-" + base;
+        m_pictures.emplace(name, std::move(bytes));
+        return name;
+    }
+
+    const aiScene* m_scene;
+    fs::path m_folder;
+    std::map<std::string, std::string> m_names;     // reference in the model → name carried
+    std::map<std::string, std::string> m_pictures;  // name carried → the file's bytes
+};
+
 }  // namespace
 
 bool ConvertModel(const std::string& inputPath, CobWriter& cob, ModelConversionStats& stats, std::string& error)
@@ -211,6 +308,7 @@ bool ConvertModel(const std::string& inputPath, CobWriter& cob, ModelConversionS
         aiMatrix4x4 parentWorld;
     };
     std::vector<Pending> pending{{scene->mRootNode, 0, aiMatrix4x4()}};
+    PictureTable pictures(scene, path.parent_path());
     int32_t nextId = 1;
     while (!pending.empty()) {
         const Pending item = pending.back();
@@ -225,6 +323,8 @@ bool ConvertModel(const std::string& inputPath, CobWriter& cob, ModelConversionS
             for (size_t i = 0; i < used.size(); ++i) {
                 CobMaterial material =
                     used[i] < scene->mNumMaterials ? MaterialOf(scene->mMaterials[used[i]]) : CobMaterial();
+                if (used[i] < scene->mNumMaterials)
+                    pictures.Texture(scene->mMaterials[used[i]], material, stats.warnings);
                 material.id = nextId++;
                 material.parentId = id;
                 material.number = int16_t(i);
@@ -242,6 +342,7 @@ bool ConvertModel(const std::string& inputPath, CobWriter& cob, ModelConversionS
             if (item.node->mChildren[c]) pending.push_back({item.node->mChildren[c], id, world});
         }
     }
+    stats.pictures = pictures.Write(cob, nextId);
     cob.AddEnd();
     if (stats.triangles == 0) {
         error = "it holds no triangles (only points, lines or no geometry at all)";

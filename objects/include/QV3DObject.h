@@ -35,4 +35,7 @@ class TARN_EXPORT QV3DObject : public virtual BaseObject {
     // 14: recomputes the normals, averaging across edges flatter than `creaseAngle` degrees,
     // for this object and every descendant.
     virtual void SmoothNormals(float creaseAngle) = 0;
+    // 15: the first picture the model is textured with, 8-bit RGBA with its rows bottom up, for
+    // showing the model in lists; false when it has none. The pixels live as long as the model.
+    virtual bool GetTexturePicture(int& width, int& height, const unsigned char*& pixels) = 0;
 };

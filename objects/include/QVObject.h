@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "COBRecords.h"
+#include "ModelTexture.h"
 #include "QV3DObject.h"
 #include "TarnDebugger.h"
 
@@ -34,6 +36,7 @@ class TARN_EXPORT QVObject : public virtual QV3DObject {
     void SetScale(Pointer<Float3> scale) override;
     Pointer<Float3> GetScale() override;
     void SmoothNormals(float creaseAngle) override;
+    bool GetTexturePicture(int& width, int& height, const unsigned char*& pixels) override;
 
     // Reads `fileName` through `file` into this object as the root. Never throws; problems go to
     // `debugger` (null drops them). True when the END chunk was reached; whatever was read before
@@ -50,6 +53,12 @@ class TARN_EXPORT QVObject : public virtual QV3DObject {
     const std::vector<COBMaterial>& GetMaterials() const { return m_materials; }
     const std::vector<COBTriangle>& GetTriangles() const { return m_triangles; }
     unsigned GetDisplayList() const { return m_displayList; }
+    // The textures the Mat1 chunks name, by material number (shorter than the materials when the
+    // last ones have none), and the pictures found for them (null where none could be used).
+    const std::vector<COBMaterialTexture>& GetMaterialTextures() const { return m_materialTextures; }
+    const std::vector<std::shared_ptr<ModelTexture>>& GetTextures() const { return m_textures; }
+    // Of the root: every picture the tree is drawn with, each once, in the order first named.
+    const std::vector<std::shared_ptr<ModelTexture>>& GetPictures() const { return m_pictures; }
 
   private:
     struct ReadContext;
@@ -59,6 +68,11 @@ class TARN_EXPORT QVObject : public virtual QV3DObject {
     ChunkResult ProcessCOBPolHChunk(const COBChunkHeader& header, QVObject* parent, ReadContext& context);
     ChunkResult ProcessCOBGrouChunk(const COBChunkHeader& header, QVObject* parent, ReadContext& context);
     ChunkResult ProcessCOBMat1Chunk(const COBChunkHeader& header, QVObject* parent, ReadContext& context);
+    // The texture data after a material's coefficients, up to the chunk's end.
+    static void ReadCOBMaterialTexture(QVObject* target, int16_t number, long chunkEnd, ReadContext& context);
+    ChunkResult ProcessCOBImageChunk(const COBChunkHeader& header, ReadContext& context);
+    // Gives every material that names a texture the picture of that name, decoded once.
+    void FindCOBTextures(ReadContext& context);
     // The part shared by PolH and Grou: finds or makes the chunk's object and reads its name,
     // axes and position matrix. Null after an error (already reported).
     QVObject* StartCOBObject(const COBChunkHeader& header, QVObject* parent, float matrix[12], ReadContext& context);
@@ -66,6 +80,9 @@ class TARN_EXPORT QVObject : public virtual QV3DObject {
     static bool ReadCOBFaces(QVObject* object, ReadContext& context);
 
     void DrawTriangles();
+    // Makes the texture objects of the tree's pictures in the current context, so that recording
+    // a display list only binds them.
+    void PrepareTextures();
 
     std::vector<Pointer<QVObject>> m_children;
     QVObject* m_pParent = nullptr;
@@ -81,6 +98,9 @@ class TARN_EXPORT QVObject : public virtual QV3DObject {
     std::vector<COBVertex> m_normals;
     std::vector<COBMaterial> m_materials;
     std::vector<COBTriangle> m_triangles;
+    std::vector<COBMaterialTexture> m_materialTextures;
+    std::vector<std::shared_ptr<ModelTexture>> m_textures;
+    std::vector<std::shared_ptr<ModelTexture>> m_pictures;
     String m_name;
     bool m_compiling = false;
 };

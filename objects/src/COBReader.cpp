@@ -1,4 +1,5 @@
-// The binary COB reader: the header checks, the chunk loop and the PolH, Grou and Mat1 chunks.
+// The binary COB reader: the header checks, the chunk loop, the PolH, Grou and Mat1 chunks and the
+// pictures the materials' textures name.
 // Every count, size and index in a file is treated as hostile: nothing is allocated beyond what
 // the file could hold, no seek goes backwards past a chunk's start, and no triangle is kept that
 // points outside its object's lists.
@@ -6,7 +7,9 @@
 #include <bit>
 #include <cstdarg>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "LittleEndian.h"
@@ -58,6 +61,8 @@ struct QVObject::ReadContext {
     // How many more material records this load may create. A Mat1 chunk of 49 bytes can ask for
     // 32768 records (786 KB); the budget keeps the memory of a load in proportion to its file.
     int64_t materialBudget = 0;
+    // The bytes of every picture the file carries, by name; decoded only when a material names it.
+    std::map<std::string, std::vector<unsigned char>> pictures;
 
     void ErrorOut(const char* format, ...) __attribute__((format(printf, 2, 3)))
     {
@@ -167,6 +172,7 @@ bool QVObject::LoadCOBFile(Pointer<QVFile> file, String fileName, Debugger* debu
             if (result == ChunkResult::EndReached || result == ChunkResult::Error) break;
         }
         if (!reachedEnd) context.ErrorOut("COB file error: EOF reached before END chunk %s\n", fileName.c_str());
+        FindCOBTextures(context);
     }
     file->CloseFile();
     return reachedEnd;
@@ -189,6 +195,7 @@ QVObject::ChunkResult QVObject::ProcessCOBChunk(const COBChunkHeader& header, Re
     if (std::memcmp(header.type, "Grou", 4) == 0) return ProcessCOBGrouChunk(header, parent, context);
     if (std::memcmp(header.type, "PolH", 4) == 0) return ProcessCOBPolHChunk(header, parent, context);
     if (std::memcmp(header.type, "Mat1", 4) == 0) return ProcessCOBMat1Chunk(header, parent, context);
+    if (std::memcmp(header.type, kCOBImageChunkType, 4) == 0) return ProcessCOBImageChunk(header, context);
     return context.Skip(header.size) ? ChunkResult::Skipped : ChunkResult::Error;
 }
 
@@ -460,6 +467,7 @@ QVObject::ChunkResult QVObject::ProcessCOBMat1Chunk(const COBChunkHeader& header
         parent->m_materials.resize(size_t(number) + 1, kDefaultCOBMaterial);
     }
     parent->m_materials[size_t(number)] = material;
+    ReadCOBMaterialTexture(parent, number, start + header.size, context);
 
     if (context.Position() - start > header.size) {
         context.ErrorOut("ProcessCOBMat1Chunk no: %d - for %s overshot chunk size! End Pos = %d\n", number,
@@ -467,4 +475,98 @@ QVObject::ChunkResult QVObject::ProcessCOBMat1Chunk(const COBChunkHeader& header
     }
     context.SkipToChunkEnd(start, header.size);
     return ChunkResult::Read;
+}
+
+void QVObject::ReadCOBMaterialTexture(QVObject* target, int16_t number, long chunkEnd, ReadContext& context)
+{
+    // A later chunk for the same number replaces the texture as well as the colour.
+    if (size_t(number) < target->m_materialTextures.size()) target->m_materialTextures[size_t(number)] = {};
+    auto remaining = [&] { return chunkEnd - context.Position(); };
+    // Highlight exponent and refraction index, then the optional maps, each behind a two-letter id:
+    // "e:" an environment map (passed over), "t:" the texture.
+    unsigned char bytes[8];
+    if (remaining() < 10 || !context.Read(bytes, 8)) return;
+    char id[2];
+    if (!context.Read(id, 2)) return;
+    if (id[0] == 'e' && id[1] == ':') {
+        if (remaining() < 3 || !context.Read(bytes, 3)) return;
+        const int16_t length = LoadLEInt16(bytes + 1);
+        if (length < 0 || remaining() < long(length) + 2 || !context.Skip(length) || !context.Read(id, 2)) return;
+    }
+    if (id[0] != 't' || id[1] != ':') return;
+    if (remaining() < 3 || !context.Read(bytes, 3)) return;
+    const uint8_t flags = bytes[0];
+    const int16_t length = LoadLEInt16(bytes + 1);
+    if (length <= 0 || remaining() < length) return;
+    std::string fileName(size_t(length), '\0');
+    if (!context.Read(fileName.data(), fileName.size())) return;
+    if (target->m_materialTextures.size() <= size_t(number)) target->m_materialTextures.resize(size_t(number) + 1);
+    target->m_materialTextures[size_t(number)] = {fileName, (flags & kCOBTextureTile) != 0};
+}
+
+QVObject::ChunkResult QVObject::ProcessCOBImageChunk(const COBChunkHeader& header, ReadContext& context)
+{
+    const long start = context.Position();
+    unsigned char counts[4];
+    if (header.size < 4 || !context.Read(counts, sizeof counts)) {
+        context.SkipToChunkEnd(start, header.size);
+        return ChunkResult::Skipped;
+    }
+    const int16_t length = LoadLEInt16(counts + 2);
+    const long size = long(header.size) - 4 - long(length);
+    if (length <= 0 || size <= 0) {
+        context.ErrorOut("The picture chunk ID %d of %s has no name or no bytes\n", header.id,
+                         context.fileName.c_str());
+        context.SkipToChunkEnd(start, header.size);
+        return ChunkResult::Skipped;
+    }
+    if (!context.CanHold(int64_t(header.size) - 4, 1)) return ChunkResult::Error;
+    std::string name(size_t(length), '\0');
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    if (!context.Read(name.data(), name.size()) || !context.Read(bytes.data(), bytes.size())) return ChunkResult::Error;
+    context.pictures[name] = std::move(bytes);
+    return ChunkResult::Read;
+}
+
+void QVObject::FindCOBTextures(ReadContext& context)
+{
+    std::map<std::string, std::shared_ptr<ModelTexture>> decoded;
+    m_pictures.clear();
+    std::vector<QVObject*> pending{this};
+    while (!pending.empty()) {
+        QVObject* object = pending.back();
+        pending.pop_back();
+        for (auto child = object->m_children.rbegin(); child != object->m_children.rend(); ++child)
+            pending.push_back(child->Get());
+        object->m_textures.resize(object->m_materialTextures.size());
+        for (size_t i = 0; i < object->m_materialTextures.size(); ++i) {
+            const std::string& name = object->m_materialTextures[i].fileName;
+            std::shared_ptr<ModelTexture>& texture = object->m_textures[i];
+            if (name.empty()) {
+                texture.reset();
+                continue;
+            }
+            // An object read by an earlier load keeps the picture found then.
+            const bool kept = texture && texture->GetName() == name && !context.pictures.count(name);
+            if (!kept) {
+                auto [entry, added] = decoded.try_emplace(name);
+                const auto bytes = context.pictures.find(name);
+                // A file from elsewhere may name pictures it does not carry (a modeller's bitmaps
+                // on its author's disk): such a material draws in its colour, as it always did.
+                if (added && bytes != context.pictures.end()) {
+                    ModelImage image;
+                    std::string error;
+                    if (DecodeModelImage(bytes->second.data(), bytes->second.size(), image, error)) {
+                        entry->second = std::make_shared<ModelTexture>(name, std::move(image));
+                    } else {
+                        context.ErrorOut("The texture %s of %s is drawn without its picture: %s\n", name.c_str(),
+                                         object->m_name.c_str(), error.c_str());
+                    }
+                }
+                texture = entry->second;
+            }
+            if (texture && std::find(m_pictures.begin(), m_pictures.end(), texture) == m_pictures.end())
+                m_pictures.push_back(texture);
+        }
+    }
 }

@@ -76,3 +76,13 @@ Pointer<Float3> QVObject::GetScale()
 {
     return new Float3(m_scale);
 }
+
+bool QVObject::GetTexturePicture(int& width, int& height, const unsigned char*& pixels)
+{
+    if (m_pictures.empty()) return false;
+    const ModelImage& image = m_pictures.front()->GetImage();
+    width = image.width;
+    height = image.height;
+    pixels = image.pixels.get();
+    return true;
+}

@@ -1,5 +1,6 @@
 // Drawing a model with OpenGL 1.1: each object inside its parent's transformation, material
-// colours multiplied by the caller's current colour, blending only where the result is translucent.
+// colours multiplied by the caller's current colour, blending only where the result is translucent,
+// and a material's texture modulated by its lit colour.
 #include <GL/gl.h>
 
 #include "QVObject.h"
@@ -46,6 +47,11 @@ void QVObject::DrawTriangles()
     glGetFloatv(GL_CURRENT_COLOR, current);
     bool blending = false;
     const bool hasMaterials = !m_materials.empty();
+    // Picking draws to find what is hit: pictures would change nothing there but its cost.
+    GLint renderMode = GL_RENDER;
+    if (!m_textures.empty()) glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    const bool texturing = !m_textures.empty() && renderMode == GL_RENDER;
+    bool textured = false;
     // A run of triangles with one material is one batch, its colour and material set just before
     // it: the state every vertex is drawn with is the same as when each triangle set it again and
     // reset the colour after itself. Set outside the batch, colour and material stay state of the
@@ -76,6 +82,17 @@ void QVObject::DrawTriangles()
             glMaterialfv(GL_FRONT, GL_EMISSION, emission);
             glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
             glMateriali(GL_FRONT, GL_SHININESS, Shininess(m.specular));
+            ModelTexture* texture = texturing && known && size_t(t.material) < m_textures.size()
+                                        ? m_textures[size_t(t.material)].get()
+                                        : nullptr;
+            if (texture) {
+                texture->Bind(m_materialTextures[size_t(t.material)].repeat);
+                if (!textured) glEnable(GL_TEXTURE_2D);
+                textured = true;
+            } else if (textured) {
+                glDisable(GL_TEXTURE_2D);
+                textured = false;
+            }
             glBegin(GL_TRIANGLES);
         }
         for (int c = 0; c < 3; ++c) {
@@ -87,11 +104,25 @@ void QVObject::DrawTriangles()
     if (!hasMaterials || previous) glEnd();
     if (hasMaterials) glColor4fv(current);
     glDisable(GL_BLEND);
+    if (texturing) {
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+}
+
+void QVObject::PrepareTextures()
+{
+    for (size_t i = 0; i < m_textures.size(); ++i) {
+        if (m_textures[i]) m_textures[i]->Bind(m_materialTextures[i].repeat);
+    }
+    if (!m_textures.empty()) glBindTexture(GL_TEXTURE_2D, 0);
+    for (const Pointer<QVObject>& child : m_children) child->PrepareTextures();
 }
 
 unsigned QVObject::BuildDisplayList()
 {
     if (m_displayList) return m_displayList;
+    PrepareTextures();
     m_compiling = true;
     const GLuint list = glGenLists(1);
     if (list != 0) {

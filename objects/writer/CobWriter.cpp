@@ -111,7 +111,19 @@ void CobWriter::AddMaterial(const CobMaterial& material, const CobChunkOptions& 
     data.Int16(material.number).Int8(0).Int8(0).Int8(0);  // shader type, facet type, autofacet angle
     data.Float(material.red).Float(material.green).Float(material.blue).Float(material.opacity);
     data.Float(material.ambient).Float(material.specular);
+    if (!material.texture.empty()) {
+        data.Float(0).Float(1);  // highlight exponent, refraction index
+        data.Text("t:").Int8(material.repeat ? 2 : 0).Int16(int16_t(material.texture.size())).Text(material.texture);
+        data.Float(0).Float(0).Float(1).Float(1);  // offsets and repeats along u and v
+    }
     AddChunk("Mat1", material.id, material.parentId, data.Bytes(), options);
+}
+
+void CobWriter::AddImage(int32_t id, const std::string& name, const std::string& bytes, const CobChunkOptions& options)
+{
+    CobData data;
+    data.Int16(0).Int16(int16_t(name.size())).Text(name).Text(bytes);
+    AddChunk("Imag", id, 0, data.Bytes(), options);
 }
 
 void CobWriter::AddEnd()

@@ -1,7 +1,7 @@
 // CobWriter: writes binary Caligari COB files (version 00.01) with chosen objects, groups,
-// materials, faces, holes and unknown chunks, and on purpose broken variants of them (another
-// header, declared sizes that lie, indices outside the lists). Test fixtures, the fuzzing seeds,
-// the benchmark model and the project's own model assets are all made with it.
+// materials (textured or not), the pictures they name, faces, holes and unknown chunks, and on purpose broken variants
+// of them (another header, declared sizes that lie, indices outside the lists). Test fixtures, the fuzzing seeds, the
+// benchmark model and the project's own model assets are all made with it.
 #pragma once
 
 #include <array>
@@ -60,6 +60,10 @@ struct CobMaterial {
     float red = 1, green = 1, blue = 1, opacity = 1;
     float ambient = 0.5f;  // the file's coefficient (0.5 draws without emission)
     float specular = 0;
+    // The picture the material is textured with (the name of an image chunk); none when empty.
+    // Only a textured material carries the coefficients and texture data after `specular`.
+    std::string texture = {};
+    bool repeat = true;  // tiled over the surface; false: clamped to its edges
 };
 
 class CobWriter {
@@ -69,6 +73,9 @@ class CobWriter {
     void AddPolygonObject(const CobPolygonObject& object, const CobChunkOptions& options = CobChunkOptions());
     void AddGroup(const CobObjectFields& group, const CobChunkOptions& options = CobChunkOptions());
     void AddMaterial(const CobMaterial& material, const CobChunkOptions& options = CobChunkOptions());
+    // A picture (the bytes of its PNG or JPEG file) that materials name as their texture.
+    void AddImage(int32_t id, const std::string& name, const std::string& bytes,
+                  const CobChunkOptions& options = CobChunkOptions());
     // Any chunk at all, for the types the reader skips or for hand-made broken data.
     void AddChunk(const std::string& type, int32_t id, int32_t parentId, const std::string& data,
                   const CobChunkOptions& options = CobChunkOptions());

@@ -13,6 +13,7 @@
 #include "Instance3D.h"
 #include "Light.h"
 #include "Lights.h"
+#include "PictureFixtures.h"
 #include "Player.h"
 #include "Project.h"
 #include "PropertyText.h"
@@ -304,4 +305,77 @@ TEST(Models, SaveAndLoadKeepMembersKeyFramesAndLights)
     UpdateTo(lamp, 4);
     EXPECT_EQ(Value(lamp, "AccumBlue"), "0.500000");
     project->NewProject();
+}
+
+namespace {
+
+// The pictures the member hands over for its icon, kept with their pixels.
+class IconSurface : public DrawingSurface {
+  public:
+    void DrawImage(const IconImage& image, const SurfaceRect& rect) override
+    {
+        m_width = image.width;
+        m_height = image.height;
+        m_pixels.assign(image.pixels, image.pixels + size_t(image.width) * size_t(image.height) * 3);
+        m_rect = rect;
+    }
+    void FillRect(const SurfaceRect&, SurfaceColour) override {}
+    void DrawLine(int, int, int, int, SurfaceColour) override {}
+    void DrawText(const SurfaceRect&, const String&, SurfaceColour) override {}
+    Rgba At(int x, int y) const
+    {
+        const uint8_t* p = &m_pixels[(size_t(y) * size_t(m_width) + size_t(x)) * 3];
+        return {p[0], p[1], p[2], 255};
+    }
+
+    int m_width = 0, m_height = 0;
+    std::vector<uint8_t> m_pixels;
+    SurfaceRect m_rect;
+};
+
+}  // namespace
+
+TEST(Models, ATexturedMemberShowsItsPictureAsItsIcon)
+{
+    CobPolygonObject object;
+    object.id = 1;
+    object.name = "Painted";
+    object.vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0, 0.5f, 0}};
+    object.texCoords = {{0, 0}};
+    CobFace face;
+    face.corners = {{0, 0}, {1, 0}, {2, 0}};
+    object.faces = {face};
+    CobWriter writer;
+    writer.AddPolygonObject(object);
+    CobMaterial material;
+    material.id = 2;
+    material.parentId = 1;
+    material.texture = "quarters.png";
+    writer.AddMaterial(material);
+    writer.AddImage(3, "quarters.png", EncodePNG(2, 2, kQuarters));
+    writer.AddEnd();
+    const std::string path = ScratchPath("Painted.cob");
+    ASSERT_TRUE(writer.Save(path));
+    Pointer<CastMember> painted = Create<CastMember>("CastMember3D");
+    painted->SetFilePath(nullptr, path.c_str());
+    ASSERT_TRUE(painted->LoadFromFile());
+    IconSurface surface;
+    painted->DrawIcon(surface, SurfaceRect{4, 5, 59, 46});
+    ASSERT_EQ(surface.m_width, 55);
+    ASSERT_EQ(surface.m_height, 41);
+    EXPECT_EQ(surface.m_rect.left, 4);
+    // The picture's quarters, its top row first as in the file.
+    EXPECT_EQ(surface.At(0, 0), kQuarters[0]);
+    EXPECT_EQ(surface.At(54, 0), kQuarters[1]);
+    EXPECT_EQ(surface.At(0, 40), kQuarters[2]);
+    EXPECT_EQ(surface.At(54, 40), kQuarters[3]);
+
+    // A model without pictures keeps the model icon.
+    Pointer<CastMember> plain = Create<CastMember>("CastMember3D");
+    plain->SetFilePath(nullptr, ModelFile("Plain").c_str());
+    ASSERT_TRUE(plain->LoadFromFile());
+    IconSurface plainSurface;
+    plain->DrawIcon(plainSurface, SurfaceRect{4, 5, 59, 46});
+    EXPECT_EQ(plainSurface.m_width, 55);
+    EXPECT_NE(plainSurface.m_pixels, surface.m_pixels);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CobFixtures.h"
+#include "PictureFixtures.h"
 
 namespace {
 
@@ -83,4 +84,32 @@ TEST_F(CobInfoTool, FailsClearlyOnFilesThatDoNotLoadAndOnBadArguments)
     EXPECT_EQ(CobInfo("--help").status, 0);
     EXPECT_EQ(CobInfo("").status, 2);
     EXPECT_EQ(CobInfo("--frobnicate x.cob").status, 2);
+}
+
+TEST_F(CobInfoTool, ListsTheTexturesTheMaterialsNameWithTheirPictures)
+{
+    CobWriter writer;
+    writer.AddPolygonObject(Cube(1));
+    for (const auto& [number, texture] : {std::pair{0, "quarters.png"}, {1, "lost.jpg"}, {2, "quarters.png"}}) {
+        CobMaterial material;
+        material.id = 10 + number;
+        material.parentId = 1;
+        material.number = int16_t(number);
+        material.texture = texture;
+        writer.AddMaterial(material);
+    }
+    writer.AddImage(20, "quarters.png", EncodePNG(2, 2, kQuarters));
+    writer.AddEnd();
+    ASSERT_TRUE(writer.Save(Path("textured.cob")));
+
+    const ToolRun text = CobInfo(Path("textured.cob"));
+    EXPECT_EQ(text.status, 0) << text.output;
+    EXPECT_NE(text.output.find("  texture quarters.png: 2 x 2 pixels\n  texture lost.jpg: not drawn"),
+              std::string::npos)
+        << text.output;
+    const ToolRun json = CobInfo("--json " + Path("textured.cob"));
+    EXPECT_NE(json.output.find("\"textures\": [{\"name\": \"quarters.png\", \"width\": 2, \"height\": 2}, "
+                               "{\"name\": \"lost.jpg\", \"width\": null, \"height\": null}]"),
+              std::string::npos)
+        << json.output;
 }

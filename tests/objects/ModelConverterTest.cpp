@@ -175,7 +175,7 @@ TEST_F(RealModelFiles, EveryFormatKeepsTheImportersTrianglesAndBox)
 
 TEST_F(RealModelFiles, ATexturedMaterialKeepsItsBaseColour)
 {
-    // The textured box of the glTF samples: its base colour factor is white, its texture not drawn.
+    // The textured box of the glTF samples: its base colour factor is white and multiplies its picture.
     ModelConversionStats stats;
     const LoadedModel converted = Convert(kModels + "glTF2/BoxTextured-glTF-Binary/BoxTextured.glb", stats);
     ASSERT_TRUE(converted.loaded);

@@ -1,7 +1,8 @@
 // cobinfo: what a COB file holds as this system reads it. For each file the object tree with
 // names and vertex, triangle and material counts, the totals, and the box around every vertex
-// where it is drawn (each object's center added down the tree). It is what an author runs on a
-// model that looks wrong; --json gives the same for programs.
+// where it is drawn (each object's center added down the tree), and the textures its materials
+// name with the size of each picture the file carries. It is what an author runs on a model that
+// looks wrong; --json gives the same for programs.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,8 +19,9 @@ namespace {
 const char kUsage[] =
     "Usage: cobinfo [--json] FILE...\n"
     "Shows the object tree of binary Caligari COB files as Solvane reads them: names, vertex,\n"
-    "triangle and material counts per object, totals, and the bounding box of all vertices as\n"
-    "drawn. The reader's messages go to standard error.\n"
+    "triangle and material counts per object, totals, the bounding box of all vertices as drawn,\n"
+    "and the textures the materials name with the size of their pictures. The reader's messages\n"
+    "go to standard error.\n"
     "\n"
     "  --json   print one JSON array with an entry per file\n"
     "  --help   print this help\n"
@@ -93,6 +95,26 @@ std::string JsonNumber(double value)
     return text;
 }
 
+// A texture the materials name, each once in the order first named, and its picture when the file
+// carries one that can be drawn.
+struct TextureEntry {
+    std::string name;
+    const ModelTexture* picture = nullptr;
+};
+
+void CollectTextures(const QVObject& object, std::vector<TextureEntry>& textures)
+{
+    const auto& named = object.GetMaterialTextures();
+    for (size_t i = 0; i < named.size(); ++i) {
+        if (named[i].fileName.empty()) continue;
+        const auto same = [&](const TextureEntry& entry) { return entry.name == named[i].fileName; };
+        if (std::find_if(textures.begin(), textures.end(), same) != textures.end()) continue;
+        const ModelTexture* picture = i < object.GetTextures().size() ? object.GetTextures()[i].get() : nullptr;
+        textures.push_back({named[i].fileName, picture});
+    }
+    for (const Pointer<QVObject>& child : object.GetChildren()) CollectTextures(*child, textures);
+}
+
 void PrintTree(const QVObject& object, int depth)
 {
     std::printf("%*s%-*s vertices %zu  triangles %zu  materials %zu\n", 2 + 2 * depth, "", std::max(1, 28 - 2 * depth),
@@ -112,6 +134,16 @@ void PrintText(const char* file, const QVObject& model, const Totals& totals, co
     } else {
         std::printf("  bounds: (%g, %g, %g) to (%g, %g, %g)\n", bounds.min[0], bounds.min[1], bounds.min[2],
                     bounds.max[0], bounds.max[1], bounds.max[2]);
+    }
+    std::vector<TextureEntry> textures;
+    CollectTextures(model, textures);
+    for (const TextureEntry& texture : textures) {
+        if (texture.picture) {
+            std::printf("  texture %s: %d x %d pixels\n", texture.name.c_str(), texture.picture->GetImage().width,
+                        texture.picture->GetImage().height);
+        } else {
+            std::printf("  texture %s: not drawn, no picture that can be read\n", texture.name.c_str());
+        }
     }
 }
 
@@ -137,6 +169,16 @@ std::string JsonEntry(const char* file, const QVObject* model, const Totals& tot
            ", \"vertices\": " + std::to_string(totals.vertices) +
            ", \"triangles\": " + std::to_string(totals.triangles) +
            ", \"materials\": " + std::to_string(totals.materials) + "}";
+    std::vector<TextureEntry> textures;
+    CollectTextures(*model, textures);
+    out += ", \"textures\": [";
+    for (size_t i = 0; i < textures.size(); ++i) {
+        const ModelTexture* picture = textures[i].picture;
+        out += std::string(i ? ", " : "") + "{\"name\": " + JsonString(textures[i].name) +
+               ", \"width\": " + (picture ? std::to_string(picture->GetImage().width) : "null") +
+               ", \"height\": " + (picture ? std::to_string(picture->GetImage().height) : "null") + "}";
+    }
+    out += "]";
     out += ", \"bounds\": ";
     if (bounds.empty) return out + "null}";
     out += "{\"min\": [" + JsonNumber(bounds.min[0]) + ", " + JsonNumber(bounds.min[1]) + ", " +

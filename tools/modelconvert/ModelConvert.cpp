@@ -15,8 +15,10 @@ const char kUsage[] =
     "Converts the 3D model IN (glTF 2 .gltf/.glb, Wavefront .obj, FBX, COLLADA .dae, PLY, STL,\n"
     "3DS and the other formats of the Open Asset Import Library) into the binary Caligari COB\n"
     "file OUT.cob. Kept: the node tree with names and placement, triangles, and per material the\n"
-    "base colour, opacity, ambient and specular strength. Not kept: texture maps, vertex colours,\n"
-    "cameras, lights and animation.\n"
+    "base colour, opacity, ambient and specular strength and its base-colour texture (a PNG, JPEG\n"
+    "or TGA picture inside the model or beside it, carried in OUT.cob). Not kept: other maps,\n"
+    "vertex colours, cameras, lights and animation. A texture that cannot be kept is named on\n"
+    "standard error; its material keeps its colour.\n"
     "\n"
     "  --quiet  print nothing on success\n"
     "  --help   print this help\n"
@@ -44,9 +46,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "modelconvert: %s cannot be converted: %s\n", files[0], error.c_str());
         return 1;
     }
+    for (const std::string& warning : stats.warnings) std::fprintf(stderr, "modelconvert: %s\n", warning.c_str());
     if (!quiet) {
-        std::printf("%s: %ld objects, %ld triangles, %ld materials\n", files[1], stats.objects, stats.triangles,
-                    stats.materials);
+        std::printf("%s: %ld objects, %ld triangles, %ld materials, %ld pictures\n", files[1], stats.objects,
+                    stats.triangles, stats.materials, stats.pictures);
     }
     return 0;
 }

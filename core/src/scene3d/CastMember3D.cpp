@@ -73,6 +73,29 @@ bool CastMember3D::LoadFromFile()
 
 void CastMember3D::DrawIcon(DrawingSurface& surface, const SurfaceRect& rect)
 {
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    int pictureWidth = 0, pictureHeight = 0;
+    const unsigned char* picture = nullptr;
+    Pointer<QV3DObject> model = GetModel();
+    if (width > 0 && height > 0 && model && model->GetTexturePicture(pictureWidth, pictureHeight, picture)) {
+        if (m_textureIcon.width != width || m_textureIcon.height != height) {
+            // The nearest pixel of the picture for each of the icon's, the picture's rows turned
+            // top down; made once for a rectangle, not on every redraw of the list.
+            m_textureIcon.width = width;
+            m_textureIcon.height = height;
+            m_textureIcon.pixels.resize(size_t(width) * size_t(height) * 3);
+            for (int y = 0; y < height; ++y) {
+                const int from = pictureHeight - 1 - int(int64_t(y) * pictureHeight / height);
+                for (int x = 0; x < width; ++x) {
+                    const unsigned char* p =
+                        picture + (size_t(from) * size_t(pictureWidth) + size_t(int64_t(x) * pictureWidth / width)) * 4;
+                    std::memcpy(&m_textureIcon.pixels[(size_t(y) * size_t(width) + size_t(x)) * 3], p, 3);
+                }
+            }
+        }
+        surface.DrawImage(m_textureIcon.GetImage(), rect);
+        return;
+    }
     const IconPicture& icon = GetModelIcon();
     if (!icon.IsEmpty()) surface.DrawImage(icon.GetImage(), rect);
 }

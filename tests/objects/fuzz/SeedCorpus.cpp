@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../CobFixtures.h"
+#include "../PictureFixtures.h"
 
 namespace {
 
@@ -88,6 +89,23 @@ int main(int argc, char** argv)
     orphan.parentId = 42;
     indices.AddMaterial(orphan);
     saved &= Save(folder, "indices.cob", Bytes(indices));
+
+    // Two materials naming one picture, one naming a picture the file does not carry.
+    CobWriter textured;
+    CobPolygonObject square = Square(1, 0, 0, 1, 1);
+    square.texCoords = {{0, 0}, {1, 0}, {1, 1}};
+    textured.AddPolygonObject(square);
+    for (int16_t number = 0; number < 3; ++number) {
+        CobMaterial material;
+        material.id = 10 + number;
+        material.parentId = 1;
+        material.number = number;
+        material.texture = number == 2 ? "lost.png" : "quarters.png";
+        material.repeat = number == 0;
+        textured.AddMaterial(material);
+    }
+    textured.AddImage(20, "quarters.png", EncodePNG(2, 2, kQuarters));
+    saved &= Save(folder, "textured.cob", Bytes(textured));
 
     if (!saved) {
         std::fprintf(stderr, "%s: cannot write the corpus into %s\n", argv[0], folder.c_str());
