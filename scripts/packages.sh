@@ -7,6 +7,7 @@ SOLVANE_PACKAGES=(
     libsdl2-dev libopenal-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
     xvfb xauth xdotool x11-apps x11-utils imagemagick e2fsprogs
     libassimp-dev assimp-testmodels assimp-utils alsa-utils sox
+    dpkg-dev desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl qt6-qpa-plugins
 )
 
 # Installs whatever of SOLVANE_PACKAGES is missing (as root, through apt-get).
