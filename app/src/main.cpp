@@ -54,6 +54,8 @@ int main(int argc, char** argv)
 
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    // The desktop entry the window belongs to, for the desktop's icon and grouping.
+    QGuiApplication::setDesktopFileName("org.solvane.EaselTool");
     // Start-up makes the plug-in folder current: a relative project path must be resolved first.
     QStringList projectFiles;
     for (const std::string& file : line.projectFiles)

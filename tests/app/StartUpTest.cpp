@@ -145,11 +145,12 @@ TEST(StartUp, ProjectsNamedTogetherOpenInTurnAsTheWindowCloses)
     QTemporaryDir folder;
     const QString first = folder.filePath("first.slv");
     const QString second = folder.filePath("second.slv");
-    const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
-    ASSERT_TRUE(project);
+    // The project goes with the plug-ins: no reference to it may outlive the program.
+    Project* project = GetSharedInterface<Project>(kProjectName).Get();
+    ASSERT_NE(project, nullptr);
     for (const QString& path : {first, second})
         ASSERT_TRUE(project->SaveProject(Pointer<QVFile>(), path.toLocal8Bit().constData()));
-    const auto openPath = [&project] { return QString::fromLocal8Bit(project->GetProjectPath().c_str()); };
+    const auto openPath = [project] { return QString::fromLocal8Bit(project->GetProjectPath().c_str()); };
 
     app.OpenProjectsInTurn({first, second});
     EXPECT_EQ(openPath(), first);

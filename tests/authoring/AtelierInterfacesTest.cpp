@@ -74,6 +74,7 @@ TEST(AtelierInterfaces, ThePluginListNamesEveryClassOnceInItsOrder)
                                             "EditMenuHandler",
                                             "InsertMenuHandler",
                                             "ViewMenuHandler",
+                                            "HelpMenuHandler",
                                             "MenuManagerStdImpl",
                                             "AcceleratorManagerStdImpl",
                                             "ModelImportCM"};

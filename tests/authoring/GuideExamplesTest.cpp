@@ -35,8 +35,8 @@ std::string Unescaped(QString html)
 std::vector<Example> GuideExamples()
 {
     std::vector<Example> examples;
-    const QRegularExpression block(R"(<pre class="script"(?: data-result="([^"]*)") ? >\n ? (.*?) < / pre >) ",
-        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression block(R"re(<pre class="script"(?: data-result="([^"]*)")?>\n?(.*?)</pre>)re",
+                                   QRegularExpression::DotMatchesEverythingOption);
     const QDir folder(GUIDE_FOLDER);
     for (const QString& name : folder.entryList({"*.html"}, QDir::Files, QDir::Name)) {
         QFile file(folder.filePath(name));
@@ -50,7 +50,7 @@ std::vector<Example> GuideExamples()
     return examples;
 }
 
-class GuideExamples : public ScriptHost {
+class GuideStage : public ScriptHost {
   protected:
     void SetUp() override
     {
@@ -78,7 +78,7 @@ class GuideExamples : public ScriptHost {
     std::map<std::string, Pointer<Instance>> m_stage;
 };
 
-TEST_F(GuideExamples, EveryExampleRunsAndLeavesWhatTheGuideSays)
+TEST_F(GuideStage, EveryExampleRunsAndLeavesWhatTheGuideSays)
 {
     const std::vector<Example> examples = GuideExamples();
     // The script language's page holds several of them; none found means the guide is not read.

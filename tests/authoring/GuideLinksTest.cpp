@@ -23,8 +23,8 @@ TEST(GuideLinks, EveryInternalLinkReachesAPageAndAnchorOfTheGuide)
     // The pages the document windows name for F1.
     for (const char* page : {"timeline.html", "castlist.html", "views.html"}) EXPECT_TRUE(pages.contains(page)) << page;
 
-    const QRegularExpression link(R"(href="([^"]*)") ");
-        int internal = 0;
+    const QRegularExpression link(R"re(href="([^"]*)")re");
+    int internal = 0;
     for (const QString& page : pages) {
         const QString html = PageText(page);
         for (auto match = link.globalMatch(html); match.hasNext();) {
