@@ -3,6 +3,10 @@
 # so the programs still find everything beside themselves; bin/ holds relative links to the
 # programs, and share/ what the desktop needs to know the program, its file type and its icons.
 
+# Installing (and so cpack) takes the tree as it was built and builds nothing itself: packaging a
+# built tree must not start a build of every test program first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(SOLVANE_DESKTOP_ID org.solvane.EaselTool)
 set(SOLVANE_MIME_ICON application-x-solvane-project)
 set(SOLVANE_ICON_SIZES 16 24 32 48 64 128 256)
