@@ -37,7 +37,9 @@ TEST(GuideLinks, EveryInternalLinkReachesAPageAndAnchorOfTheGuide)
             const QString anchor = hash < 0 ? QString() : target.mid(hash + 1);
             const QString targetPage = file.isEmpty() ? page : file;
             ASSERT_TRUE(pages.contains(targetPage));
-            if (!anchor.isEmpty()) EXPECT_TRUE(PageText(targetPage).contains("name=\"" + anchor + "\""));
+            if (!anchor.isEmpty()) {
+                EXPECT_TRUE(PageText(targetPage).contains("name=\"" + anchor + "\""));
+            }
         }
     }
     EXPECT_GT(internal, 20);
