@@ -3,23 +3,24 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <iterator>
-
 #include "AtelierWindow.h"
 #include "MenuRegistration.h"
 #include "VirtualKeys.h"
 #include "help/HelpPage.h"
 
-TARN_REGISTER_SINGLE_INSTANCE_CLASS(HelpMenuHandler, MenuHandler, HelpMenuHandler, StaticInstancePlugin, BasePlugin)
+TARN_REGISTER_SINGLE_INSTANCE_CLASS(HelpMenuHandler, MenuHandler, HelpMenuHandler, StaticInstancePlugin, BasePlugin);
 
 namespace {
 
 // Before the program's own About item.
 const MenuItemSpec kItems[] = {
-    {HelpMenuHandler::kGuide, "&Help\n0", "Author's &Guide\tF1", false, false,
-     "Open the author's guide at the page of the active window\nAuthor's Guide (F1)", kAccelVirtualKey | kAccelNoInvert,
-     kVkF1},
-    {-1, "&Help\n1", "", false, true, "", 0, 0},
+    {.itemId = HelpMenuHandler::kGuide,
+     .path = "&Help\n0",
+     .text = "Author's &Guide\tF1",
+     .prompt = "Open the author's guide at the page of the active window\nAuthor's Guide (F1)",
+     .shortcutFlags = kAccelVirtualKey | kAccelNoInvert,
+     .shortcutKey = kVkF1},
+    {.path = "&Help\n1", .separator = true},
 };
 
 // The guide page of the active document window, or the contents.
@@ -40,7 +41,7 @@ HelpMenuHandler::~HelpMenuHandler()
 
 void HelpMenuHandler::Initialise()
 {
-    RegisterMenuItems(this, kItems, static_cast<int>(std::size(kItems)));
+    RegisterMenuItems(this, kItems);
 }
 
 void HelpMenuHandler::Uninitialise()
