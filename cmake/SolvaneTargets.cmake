@@ -1,4 +1,5 @@
-# Helpers that place every deliverable in the app folder with run paths relative to itself.
+# Helpers that place every deliverable in the app folder with run paths relative to itself, and
+# install it at the same place of the installed app folder (SOLVANE_INSTALL_APPDIR).
 
 # solvane_library(NAME SOURCES... [LINKS libs...]): a shared library beside the programs.
 function(solvane_library name)
@@ -9,6 +10,7 @@ function(solvane_library name)
         BUILD_WITH_INSTALL_RPATH ON
         INSTALL_RPATH "$ORIGIN")
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    install(TARGETS ${name} LIBRARY DESTINATION ${SOLVANE_INSTALL_APPDIR})
 endfunction()
 
 # solvane_plugin(NAME SOURCES... [LINKS libs...]): a plug-in module Plugins/NAME.so.
@@ -21,6 +23,7 @@ function(solvane_plugin name)
         BUILD_WITH_INSTALL_RPATH ON
         INSTALL_RPATH "$ORIGIN/..:$ORIGIN")
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    install(TARGETS ${name} LIBRARY DESTINATION ${SOLVANE_INSTALL_APPDIR}/Plugins)
 endfunction()
 
 # solvane_program(NAME SOURCES... [LINKS libs...] [DESTINATION subfolder]): a program in the app folder.
@@ -29,9 +32,11 @@ function(solvane_program name)
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_DESTINATION)
         set(dir ${SOLVANE_APP_DIR}/${ARG_DESTINATION})
+        set(installed ${SOLVANE_INSTALL_APPDIR}/${ARG_DESTINATION})
         set(rpath "$ORIGIN/..")
     else()
         set(dir ${SOLVANE_APP_DIR})
+        set(installed ${SOLVANE_INSTALL_APPDIR})
         set(rpath "$ORIGIN")
     endif()
     set_target_properties(${name} PROPERTIES
@@ -39,6 +44,7 @@ function(solvane_program name)
         BUILD_WITH_INSTALL_RPATH ON
         INSTALL_RPATH "${rpath}")
     target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+    install(TARGETS ${name} RUNTIME DESTINATION ${installed})
 endfunction()
 
 # solvane_test(NAME SOURCES... [LINKS libs...] [X_DISPLAY]): a GoogleTest program run by CTest.

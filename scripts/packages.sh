@@ -8,6 +8,7 @@ SOLVANE_PACKAGES=(
     xvfb xauth xdotool x11-apps x11-utils imagemagick e2fsprogs
     libassimp-dev assimp-testmodels assimp-utils alsa-utils sox
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
+    dpkg-dev desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl qt6-qpa-plugins
 )
 
 # Installs whatever of SOLVANE_PACKAGES is missing (as root, through apt-get).

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
+
 #include "AtelierSettings.h"
 #include "AtelierWindow.h"
 #include "MainFrame.h"
@@ -46,6 +48,25 @@ Pointer<Debugger> NewDebuggerOfClass(const RTTIClass* cls)
 {
     return Pointer<Debugger>(static_cast<Debugger*>(cls->CreateObject(Debugger::kInterfaceName)));
 }
+
+// Refuses the main window's close while a project waits its turn, and opens that project instead. It
+// is installed before the plug-ins, so it sees the close only once theirs have let it through.
+class ProjectQueue : public QObject {
+  public:
+    explicit ProjectQueue(std::function<bool()> openNext) : m_openNext(std::move(openNext)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || !event->isAccepted() || !m_openNext())
+            return QObject::eventFilter(watched, event);
+        event->ignore();
+        return true;
+    }
+
+  private:
+    std::function<bool()> m_openNext;  // false when no project waits
+};
 
 // Whether `object` is `frame` or lies below it (pop-up menus are windows of their own, so this
 // follows the object tree rather than the widget tree).
@@ -109,6 +130,13 @@ bool AuthoringApp::InitInstance()
 
     m_pMainFrame = new CMainFrame;
     if (!m_pMainFrame->Create()) return false;
+    m_projectQueue = std::make_unique<ProjectQueue>([this] {
+        if (m_waitingProjects.isEmpty()) return false;
+        // After the close event: opening may show boxes of its own.
+        QTimer::singleShot(0, this, [this] { OpenNextProject(); });
+        return true;
+    });
+    m_pMainFrame->installEventFilter(m_projectQueue.get());
     qApp->installEventFilter(this);
     m_filterInstalled = true;
 
@@ -153,6 +181,8 @@ void AuthoringApp::ExitInstance()
     // The window goes first: its menus hold connections into the plug-ins' code.
     delete m_pMainFrame;
     m_pMainFrame = nullptr;
+    m_projectQueue.reset();
+    m_waitingProjects.clear();
     GetSharedObjects().ClearPool();
     GetPluginManager().UnloadAllPlugins();
     if (!m_objectLibrary.IsEmpty()) {
@@ -175,6 +205,25 @@ bool AuthoringApp::OpenProjectFile(const String& path)
     if (opened) AddRecentProject(QFile::decodeName(path.c_str()));
     if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName)) player->SetFrame(1);
     return opened;
+}
+
+void AuthoringApp::OpenProjectsInTurn(const QStringList& paths)
+{
+    m_waitingProjects = paths;
+    OpenNextProject();
+}
+
+QStringList AuthoringApp::GetWaitingProjects() const
+{
+    return m_waitingProjects;
+}
+
+void AuthoringApp::OpenNextProject()
+{
+    if (m_waitingProjects.isEmpty()) return;
+    const QString path = m_waitingProjects.takeFirst();
+    OpenProjectFile(path.toLocal8Bit().constData());
+    ShowCameraView();
 }
 
 bool AuthoringApp::ShowCameraView()

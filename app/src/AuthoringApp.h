@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
+
+#include <memory>
 
 #include "TarnString.h"
 
@@ -25,6 +28,12 @@ class AuthoringApp : public QObject {
     bool OpenProjectFile(const String& path);
     // Shows the stage in the camera view, as View > Camera does; false without that menu item.
     bool ShowCameraView();
+    // Opens the first of `paths` now, in the camera view. Each of the others waits its turn: when
+    // the main window is closed and the plug-ins let the close through (the project may go, its
+    // save question answered), the next one opens in the camera view instead of the program ending.
+    void OpenProjectsInTurn(const QStringList& paths);
+    // The projects still waiting their turn.
+    QStringList GetWaitingProjects() const;
     // Whether an input message was consumed before reaching any window.
     bool PreTranslateMessage(QObject* target, QEvent* message);
 
@@ -35,11 +44,15 @@ class AuthoringApp : public QObject {
 
   private:
     void LoadPlugins();
+    void OpenNextProject();
 
     String m_appFolder;
     String m_objectLibrary;  // the path libQVObject.so was loaded from; empty if it was not
     CMainFrame* m_pMainFrame = nullptr;
     bool m_filterInstalled = false;
+    // Watches the main window's close for the projects waiting their turn.
+    std::unique_ptr<QObject> m_projectQueue;
+    QStringList m_waitingProjects;
 };
 
 // Shows an error text in a modal box titled `title`; the framework's debugger calls it.

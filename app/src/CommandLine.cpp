@@ -76,7 +76,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     auto fail = [&line](std::string error) {
         line.action = CommandLine::kError;
         line.error = std::move(error);
-        line.projectFile.clear();
+        line.projectFiles.clear();
         return line;
     };
     bool optionsEnded = false;
@@ -96,10 +96,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
                 case ToolkitMatch::kAlone:
                     break;
             }
-        } else if (!line.projectFile.empty()) {
-            return fail("only one project file can be opened");
         } else {
-            line.projectFile = argument;
+            line.projectFiles.push_back(argument);
         }
     }
     return line;
@@ -107,9 +105,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 
 const char* CommandLineUsage()
 {
-    return "Usage: EaselTool [OPTION]... [PROJECT.slv]\n"
+    return "Usage: EaselTool [OPTION]... [PROJECT.slv]...\n"
            "The Solvane 3D Multimedia Authoring Tool: build, play and save interactive 3D projects.\n"
-           "Opens PROJECT.slv once the program has started, if it is given.\n"
+           "Opens the first PROJECT.slv once the program has started; each of the others opens in\n"
+           "its turn when the window is closed (after the question whether to save changes), and\n"
+           "the window closing on the last one ends the program.\n"
            "\n"
            "  -h, --help     show this help and exit\n"
            "      --version  show the version and exit\n"

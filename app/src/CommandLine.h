@@ -1,4 +1,4 @@
-// The command line of EaselTool: an optional project file, --help, --version and the toolkit's own
+// The command line of EaselTool: the project files to open, --help, --version and the toolkit's own
 // options. It is read before the toolkit starts, so that a question about the program or a wrong
 // line is answered without a display.
 #pragma once
@@ -9,8 +9,8 @@
 struct CommandLine {
     enum Action { kRun, kHelp, kVersion, kError };
     Action action = kRun;
-    std::string projectFile;  // empty: start with a new project
-    std::string error;        // what was wrong, for kError
+    std::vector<std::string> projectFiles;  // in the order given; none: start with a new project
+    std::string error;                      // what was wrong, for kError
 };
 
 // Reads the arguments after the program name. The toolkit's options (such as -platform offscreen)

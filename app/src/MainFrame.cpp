@@ -141,8 +141,10 @@ void CMainFrame::CreateSkeletonMenu()
     AddPlatformItem(window, "&Arrange Icons", kIdWindowArrange);
     bar->addMenu(window);
     connect(window, &QMenu::aboutToShow, this, [this, window] { ListChildWindows(window); });
-    AddPlatformItem(bar, "&About...", kIdAppAbout);
-    for (QMenu* menu : {file, view, window}) WatchMenu(menu);
+    QMenu* help = new QMenu("&Help", bar);
+    AddPlatformItem(help, "&About Solvane...", kIdAppAbout);
+    bar->addMenu(help);
+    for (QMenu* menu : {file, view, window, help}) WatchMenu(menu);
     connect(bar, &QMenuBar::hovered, this, [this](QAction* item) { SetStatusPrompt(CommandIdOf(item)); });
 }
 

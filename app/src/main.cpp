@@ -54,10 +54,12 @@ int main(int argc, char** argv)
 
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    // The desktop entry the window belongs to, for the desktop's icon and grouping.
+    QGuiApplication::setDesktopFileName("org.solvane.EaselTool");
     // Start-up makes the plug-in folder current: a relative project path must be resolved first.
-    const QString projectFile = line.projectFile.empty()
-                                    ? QString()
-                                    : QFileInfo(QString::fromLocal8Bit(line.projectFile.c_str())).absoluteFilePath();
+    QStringList projectFiles;
+    for (const std::string& file : line.projectFiles)
+        projectFiles << QFileInfo(QString::fromLocal8Bit(file.c_str())).absoluteFilePath();
     QApplication::setWindowIcon(LoadApplicationIcon());
 
     AuthoringApp app(GetAppPath(""));
@@ -65,11 +67,8 @@ int main(int argc, char** argv)
         app.ExitInstance();
         return 1;
     }
-    // A project named on the command line opens in the camera view.
-    if (!projectFile.isEmpty()) {
-        app.OpenProjectFile(projectFile.toLocal8Bit().constData());
-        app.ShowCameraView();
-    }
+    // The projects named on the command line open in the camera view, one after the other.
+    app.OpenProjectsInTurn(projectFiles);
     const int status = application.exec();
     app.ExitInstance();
     return status;

@@ -9,3 +9,4 @@ inline constexpr uint16_t kVkBack = 0x08;
 inline constexpr uint16_t kVkReturn = 0x0D;
 inline constexpr uint16_t kVkEscape = 0x1B;
 inline constexpr uint16_t kVkDelete = 0x2E;
+inline constexpr uint16_t kVkF1 = 0x70;

@@ -9,8 +9,11 @@
 #include <QPaintEvent>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QWindow>
 
+#include "AboutDialog.h"
 #include "AppTestSupport.h"
 #include "AtelierWindow.h"
 #include "MainFrame.h"
@@ -78,7 +81,7 @@ TEST_F(MainFrameTest, ShowsTheSkeletonMenuTitleAndStatusBar)
     EXPECT_EQ(m_frame->windowTitle(), "Solvane 3D Multimedia Authoring Tool");
     QStringList bar;
     for (QAction* item : m_frame->menuBar()->actions()) bar << item->text();
-    EXPECT_EQ(bar.join("|"), "&File|&View|&Window|&About...");
+    EXPECT_EQ(bar.join("|"), "&File|&View|&Window|&Help");
     const auto captions = [](QMenu* menu) {
         QStringList texts;
         for (QAction* item : menu->actions()) texts << item->text();
@@ -87,8 +90,29 @@ TEST_F(MainFrameTest, ShowsTheSkeletonMenuTitleAndStatusBar)
     EXPECT_EQ(captions(Menu("&File")), "E&xit\tAlt+F4");
     EXPECT_EQ(captions(Menu("&View")), "&Status Bar");
     EXPECT_EQ(captions(Menu("&Window")), "&Cascade|Tile &Horizontally|Tile &Vertically|&Arrange Icons");
+    EXPECT_EQ(captions(Menu("&Help")), "&About Solvane...");
     EXPECT_EQ(m_frame->GetMessageText(), "Ready");
     EXPECT_TRUE(GetSharedInterface<PlayerTimer>(kPlayerTimerName));
+}
+
+TEST_F(MainFrameTest, AboutShowsTheVersionAndEveryLibraryWithItsLicence)
+{
+    QString version;
+    QString libraries;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!about) return;
+        for (const QLabel* label : about->findChildren<QLabel*>()) version += label->text();
+        if (const auto* list = about->findChild<QTextBrowser*>("Libraries")) libraries = list->toPlainText();
+        about->accept();
+    });
+    Menu("&Help")->actions().first()->trigger();
+    EXPECT_TRUE(version.contains("Solvane Version " SOLVANE_VERSION));
+    for (int i = 0; i < AboutDialog::kLibraryCount; ++i) {
+        const AboutDialog::Library& library = AboutDialog::kLibraries[i];
+        EXPECT_TRUE(libraries.contains(library.name)) << library.name;
+        EXPECT_TRUE(libraries.contains(library.licence)) << library.licence;
+    }
 }
 
 TEST_F(MainFrameTest, TheWindowMenuListsTheDocumentWindowsAndActivatesTheOneChosen)

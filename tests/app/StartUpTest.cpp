@@ -41,7 +41,7 @@ TEST(StartUp, LoadsTheRealPluginsAndHandsTheFirstKeyOnlyToTheSplash)
     EXPECT_TRUE(frame->isMaximized());
     EXPECT_STREQ(Tarn::GetDebugger()->GetClass()->GetName(), "DefaultDebugger");
     // The plug-ins' menus: Edit after File, Control and Insert before "&Window", the File items before Exit.
-    EXPECT_EQ(BarCaptions(frame), "&File|&Edit|&View|&Control|I&nsert|&Window|&About...");
+    EXPECT_EQ(BarCaptions(frame), "&File|&Edit|&View|&Control|I&nsert|&Window|&Help");
     QStringList file;
     for (const QAction* item : frame->menuBar()->actions().first()->menu()->actions())
         file << (item->isSeparator() ? "-" : item->text());
@@ -101,7 +101,7 @@ TEST(StartUp, EveryErrorWhileLoadingIsOneModalBoxShownAsWritten)
     EXPECT_EQ(boxes.Boxes()[0].text, std::string("100%done.so") + tail);
     EXPECT_EQ(boxes.Boxes()[1].text, std::string("50%s.so") + tail);
     // Nothing loaded, yet start-up went on: the skeleton menu alone, and no project to open with.
-    EXPECT_EQ(BarCaptions(app.GetMainFrame()), "&File|&View|&Window|&About...");
+    EXPECT_EQ(BarCaptions(app.GetMainFrame()), "&File|&View|&Window|&Help");
     EXPECT_FALSE(app.OpenProjectFile("/tmp/some project.slv"));
     ASSERT_EQ(boxes.Boxes().size(), 3u);
     EXPECT_EQ(boxes.Boxes()[2].text, "Unable to open /tmp/some project.slv: no loaded plug-in provides the project.\n");
@@ -132,6 +132,55 @@ TEST(StartUp, AProjectIsOpenedThroughTheSharedProject)
     EXPECT_EQ(RecentProjects(), QStringList{folder.filePath("saved project.slv")});
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, std::string("Unable to open multifile ") + missing.c_str() + "\n");
+    app.ExitInstance();
+}
+
+TEST(StartUp, ProjectsNamedTogetherOpenInTurnAsTheWindowCloses)
+{
+    // Its Ok is neither Save nor Discard: the save question counts it as Cancel.
+    ModalBoxCloser boxes;
+    AuthoringApp app(String(std::getenv("SOLVANE_APP_DIR")) + "/");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Space);  // only hides the splash
+    QTemporaryDir folder;
+    const QString first = folder.filePath("first.slv");
+    const QString second = folder.filePath("second.slv");
+    // The project goes with the plug-ins: no reference to it may outlive the program.
+    Project* project = GetSharedInterface<Project>(kProjectName).Get();
+    ASSERT_NE(project, nullptr);
+    for (const QString& path : {first, second})
+        ASSERT_TRUE(project->SaveProject(Pointer<QVFile>(), path.toLocal8Bit().constData()));
+    const auto openPath = [project] { return QString::fromLocal8Bit(project->GetProjectPath().c_str()); };
+
+    app.OpenProjectsInTurn({first, second});
+    EXPECT_EQ(openPath(), first);
+    EXPECT_EQ(app.GetWaitingProjects(), QStringList{second});
+
+    // A changed project is asked about first; a cancelled question keeps it, and the next one waits.
+    for (QAction* popUp : frame->menuBar()->actions()) {
+        if (popUp->text() != "I&nsert") continue;
+        for (QAction* item : popUp->menu()->actions()) {
+            if (item->text() == "Light") item->trigger();
+        }
+    }
+    EXPECT_FALSE(frame->close());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Save changes to first.slv?");
+    QApplication::processEvents();
+    EXPECT_EQ(openPath(), first);
+    EXPECT_EQ(app.GetWaitingProjects(), QStringList{second});
+
+    // Taken back, the project may go without a question: the window stays and the next one opens.
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openPath() == second; }));
+    EXPECT_TRUE(app.GetWaitingProjects().isEmpty());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+
+    // None waits any more: the window closes.
+    EXPECT_TRUE(frame->close());
     app.ExitInstance();
 }
 

@@ -59,23 +59,15 @@ TEST(AtelierInterfaces, SortsClassesIntoEveryListTheyBelongToInTheOrderOffered)
 // in its place.
 TEST(AtelierInterfaces, ThePluginListNamesEveryClassOnceInItsOrder)
 {
-    const std::vector<std::string> order = {"DeleteHandler",
-                                            "AuthoringScriptExceptionHandler",
-                                            "MDIChildUpdater",
-                                            "ControlMenuHandler",
-                                            "AddKeyFrameHandler",
-                                            "MoveInstances",
-                                            "CastMemberToInstance",
-                                            "AtelierInterfaces",
-                                            "EditHistory",
-                                            "TransformObjectHandler",
-                                            "TransformViewHandler",
-                                            "FileMenuHandler",
-                                            "EditMenuHandler",
-                                            "InsertMenuHandler",
-                                            "ViewMenuHandler",
-                                            "MenuManagerStdImpl",
-                                            "AcceleratorManagerStdImpl",
+    const std::vector<std::string> order = {"DeleteHandler",        "AuthoringScriptExceptionHandler",
+                                            "MDIChildUpdater",      "ControlMenuHandler",
+                                            "AddKeyFrameHandler",   "MoveInstances",
+                                            "CastMemberToInstance", "AtelierInterfaces",
+                                            "EditHistory",          "TransformObjectHandler",
+                                            "TransformViewHandler", "FileMenuHandler",
+                                            "EditMenuHandler",      "InsertMenuHandler",
+                                            "ViewMenuHandler",      "HelpMenuHandler",
+                                            "MenuManagerStdImpl",   "AcceleratorManagerStdImpl",
                                             "ModelImportCM"};
     std::string expected;
     for (const std::string& name : order) expected += name + "\n";

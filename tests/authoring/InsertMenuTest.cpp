@@ -235,7 +235,7 @@ class MarkedSurface : public DrawingSurface {
 
 TEST_F(InsertMenu, ItemsFollowInsertInTheMenuBarInTheirOrder)
 {
-    EXPECT_EQ(Captions(s_window->menuBar()), "&File|&Edit|&View|&Control|I&nsert|&Window|&About...");
+    EXPECT_EQ(Captions(s_window->menuBar()), "&File|&Edit|&View|&Control|I&nsert|&Window|&Help");
     QMenu* insert = PopUp(s_window->menuBar(), "I&nsert");
     ASSERT_NE(insert, nullptr);
     EXPECT_EQ(Captions(insert), "Cast Member|Frame Script|Light");

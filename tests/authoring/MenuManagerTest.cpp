@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kSkeletonBar = "&File|&View|&Window|&About...";
+const char* const kSkeletonBar = "&File|&View|&Window|&Help";
 
 class MenuManagerTest : public testing::Test {
   protected:
@@ -41,25 +41,25 @@ struct PathCase {
 TEST_F(MenuManagerTest, PathsResolveToPositionsOrCaptions)
 {
     const PathCase cases[] = {
-        {"2", "X", PathCase::kCommand, "", "&File|&View|X|&Window|&About..."},
-        {"02", "X", PathCase::kCommand, "", "&File|&View|&Window|&About...|X"},
-        {"0", "X", PathCase::kCommand, "", "X|&File|&View|&Window|&About..."},
-        {"-1", "X", PathCase::kCommand, "", "&File|&View|&Window|&About...|X"},
-        {"99", "X", PathCase::kCommand, "", "&File|&View|&Window|&About...|X"},
-        {"", "X", PathCase::kCommand, "", "&File|&View|&Window|&About...|X"},
-        {"*", "X", PathCase::kCommand, "", "&File|&View|&Window|&About...|X"},
-        {"&Window", "&Control", PathCase::kPopUp, "", "&File|&View|&Control|&Window|&About..."},
+        {"2", "X", PathCase::kCommand, "", "&File|&View|X|&Window|&Help"},
+        {"02", "X", PathCase::kCommand, "", "&File|&View|&Window|&Help|X"},
+        {"0", "X", PathCase::kCommand, "", "X|&File|&View|&Window|&Help"},
+        {"-1", "X", PathCase::kCommand, "", "&File|&View|&Window|&Help|X"},
+        {"99", "X", PathCase::kCommand, "", "&File|&View|&Window|&Help|X"},
+        {"", "X", PathCase::kCommand, "", "&File|&View|&Window|&Help|X"},
+        {"*", "X", PathCase::kCommand, "", "&File|&View|&Window|&Help|X"},
+        {"&Window", "&Control", PathCase::kPopUp, "", "&File|&View|&Control|&Window|&Help"},
         // Before the pop-up exists, descent stops at the bar and the item lands at its end.
-        {"&Control\n*", "&Play\tEnter", PathCase::kCommand, "", "&File|&View|&Window|&About...|&Play\tEnter"},
+        {"&Control\n*", "&Play\tEnter", PathCase::kCommand, "", "&File|&View|&Window|&Help|&Play\tEnter"},
         {"&File\nE&xit\tAlt+F4", "&New\tCtrl+N", PathCase::kCommand, "&File", "&New\tCtrl+N|E&xit\tAlt+F4"},
         // Captions compare with their "&" and "\t" parts.
         {"&File\nExit", "&New", PathCase::kCommand, "&File", "E&xit\tAlt+F4|&New"},
-        {"&file\nE&xit\tAlt+F4", "&New", PathCase::kCommand, "", "&File|&View|&Window|&About...|&New"},
+        {"&file\nE&xit\tAlt+F4", "&New", PathCase::kCommand, "", "&File|&View|&Window|&Help|&New"},
         {"&File\n0", "", PathCase::kSeparator, "&File", "-|E&xit\tAlt+F4"},
         {"&Window\n2", "Mid", PathCase::kCommand, "&Window",
          "&Cascade|Tile &Horizontally|Mid|Tile &Vertically|&Arrange Icons"},
         // A segment naming an item without a pop-up ends the descent there, before that item.
-        {"&About...\n*", "X", PathCase::kCommand, "", "&File|&View|&Window|X|&About..."},
+        {"&Help\n&About Solvane...\n*", "X", PathCase::kCommand, "&Help", "X|&About Solvane..."},
     };
     for (const PathCase& c : cases) {
         SCOPED_TRACE(std::string("path \"") + c.path + "\"");
@@ -79,7 +79,7 @@ TEST_F(MenuManagerTest, ANumberWrittenOtherwiseIsLookedUpAsCaption)
 {
     AddCommand("", "02");
     AddCommand("02", "before");
-    EXPECT_EQ(Captions(Bar()), "&File|&View|&Window|&About...|before|02");
+    EXPECT_EQ(Captions(Bar()), "&File|&View|&Window|&Help|before|02");
 }
 
 TEST_F(MenuManagerTest, OnlyCommandItemsTakeIdsFrom101)
@@ -91,17 +91,18 @@ TEST_F(MenuManagerTest, OnlyCommandItemsTakeIdsFrom101)
     EXPECT_EQ(AddPopUp("&Window", "&Control"), -1);             // exists already: nothing is added
     EXPECT_EQ(AddPopUp("", "&View"), -1);
     EXPECT_EQ(AddCommand("&View\n*", "Camera\tCtrl+Q"), 103);
-    EXPECT_EQ(Captions(Bar()), "&File|&View|&Control|&Window|&About...");
+    EXPECT_EQ(Captions(Bar()), "&File|&View|&Control|&Window|&Help");
     EXPECT_EQ(Captions(PopUp(Bar(), "&Control")), "-|&Play\tEnter|&Play\tEnter");
     EXPECT_EQ(Captions(PopUp(Bar(), "&View")), "&Status Bar|Camera\tCtrl+Q");
 }
 
 TEST_F(MenuManagerTest, APopUpCaptionOfAPlainItemMakesANewPopUp)
 {
-    // "&About..." is a plain item of the bar: a pop-up of that caption is still a new one.
-    EXPECT_EQ(AddPopUp("", "&About..."), -1);
+    // "Plain" is a plain item of the bar: a pop-up of that caption is still a new one.
+    EXPECT_EQ(AddCommand("", "Plain"), 101);
+    EXPECT_EQ(AddPopUp("", "Plain"), -1);
     EXPECT_NE(QMenu::menuInAction(Bar()->actions().last()), nullptr);
-    EXPECT_EQ(Captions(Bar()), "&File|&View|&Window|&About...|&About...");
+    EXPECT_EQ(Captions(Bar()), "&File|&View|&Window|&Help|Plain|Plain");
 }
 
 TEST_F(MenuManagerTest, CommandsStatesAndPromptsReachTheOwner)

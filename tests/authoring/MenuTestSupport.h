@@ -25,7 +25,7 @@ class SkeletonWindow : public QMainWindow {
         QMenu* window = bar->addMenu("&Window");
         for (const char* text : {"&Cascade", "Tile &Horizontally", "Tile &Vertically", "&Arrange Icons"})
             window->addAction(text);
-        bar->addAction("&About...");
+        bar->addMenu("&Help")->addAction("&About Solvane...");
     }
 
     std::vector<int> m_commands;

@@ -16,7 +16,7 @@ TEST(InsertMenu, TextSitsInAnInsertMenuBeforeWindowAndInsertsAText)
     ASSERT_NO_FATAL_FAILURE(LoadPluginModules(
         {AppPluginPath("SolvaneCore.so"), AppPluginPath("Atelier.so"), AppPluginPath("Inkwell.so")}, kEveryPluginList));
 
-    EXPECT_EQ(Captions(window->menuBar()), "&File|&Edit|&View|&Control|I&nsert|&Window|&About...");
+    EXPECT_EQ(Captions(window->menuBar()), "&File|&Edit|&View|&Control|I&nsert|&Window|&Help");
     QMenu* insert = PopUp(window->menuBar(), "I&nsert");
     ASSERT_NE(insert, nullptr);
     // The authoring module's items come first: its handler is initialised before the text module's.

@@ -9,6 +9,7 @@
 
 #include "Tarn.h"
 #include "TarnPlatform.h"
+#include "help/HelpPage.h"
 
 TARN_REGISTER_CLASS(CastListFrame, MDIChildWnd, CastListFrame, VirtualDC, CastListWindow, SharedObject,
                     InputEventSource);
@@ -28,6 +29,7 @@ const Array<Pointer<CastMember>>& Members()
 CastListFrame::CastListFrame(CastListFrame** ownerSlot)
 {
     SetOwnerSlot(ownerSlot);
+    SetHelpPage(this, "castlist.html");
     m_vScroll = new QScrollBar(Qt::Vertical);
     m_vScroll->setRange(0, 0);
     AddScrollBar(m_vScroll);

@@ -18,6 +18,7 @@ SOLVANE_AUTHORING_PLUGIN_LIST(
     "EditMenuHandler\n"
     "InsertMenuHandler\n"
     "ViewMenuHandler\n"
+    "HelpMenuHandler\n"
     "MenuManagerStdImpl\n"
     "AcceleratorManagerStdImpl\n"
     "ModelImportCM\n")

@@ -12,6 +12,7 @@
 #include "Tarn.h"
 #include "TimeLine.h"
 #include "TimeLineDrawing.h"
+#include "help/HelpPage.h"
 
 TARN_REGISTER_CLASS(TimeLineFrame, MDIChildWnd, TimeLineFrame, TimeLineWindow, VirtualDC, SharedObject,
                     InputEventSource);
@@ -47,6 +48,7 @@ void ConnectScrollBar(QScrollBar* bar, TimeLineFrame* frame, void (TimeLineFrame
 TimeLineFrame::TimeLineFrame(TimeLineFrame** ownerSlot)
 {
     SetOwnerSlot(ownerSlot);
+    SetHelpPage(this, "timeline.html");
     m_hScroll = MakeScrollBar(Qt::Horizontal, this);
     m_vScroll = MakeScrollBar(Qt::Vertical, this);
     AddScrollBar(m_vScroll);

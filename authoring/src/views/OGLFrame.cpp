@@ -7,6 +7,7 @@
 #include "OGLWnd.h"
 #include "Tarn.h"
 #include "TarnException.h"
+#include "help/HelpPage.h"
 
 TARN_REGISTER_CLASS(OGLFrame, MDIChildWnd, OGLFrame);
 
@@ -45,6 +46,7 @@ OGLFrame::OGLFrame(OGLFrame** ownerSlot) : m_ppOwnerSlot(ownerSlot), m_pClient(n
     // counted references from deleting it a second time.
     AddRef();
     setAttribute(Qt::WA_DeleteOnClose);
+    SetHelpPage(this, "views.html");
     setWidget(m_pClient);
     // Keys belong to the accelerator tables: the system menu's own shortcuts would take Ctrl+W
     // (the Top view) to close the window.
