@@ -1,0 +1,93 @@
+// KeyFrameEasingHandler: a right click on a key frame's marker selects the key frame and opens its
+// context menu, with the easing presets and "Bézier…", which opens the easing dialog. Each change
+// is one edit.
+#include <QMenu>
+
+#include <cstdint>
+
+#include "AllowsKeyFrames.h"
+#include "SceneLock.h"
+#include "TimeLineHandler.h"
+#include "editors/EasingDialog.h"
+#include "project/ProjectEdits.h"
+
+class KeyFrameEasingHandler : public TimeLineHandler {
+    TARN_CLASS(KeyFrameEasingHandler)
+  public:
+    bool OnRButtonDown(int x, int y, InputEventSource* source) override;
+
+  private:
+    static void ChangeEasing(TimeLineFrame* window, Instance* instance, KeyFrame* keyFrame, const EasingCurve& curve);
+};
+
+TARN_REGISTER_CLASS(KeyFrameEasingHandler, BasePlugin, KeyFrameEasingHandler, InputEventHandler)
+
+namespace {
+
+bool SameCurve(const EasingCurve& a, const EasingCurve& b)
+{
+    return a.kind == b.kind && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+}  // namespace
+
+bool KeyFrameEasingHandler::OnRButtonDown(int x, int y, InputEventSource* source)
+{
+    if (IsPlaying()) return false;
+    TimeLineFrame* window = WindowOf(source);
+    const Pointer<TimeLine> timeLine = GetTimeLine();
+    int row = 0;
+    int frame = 0;
+    if (!window || !timeLine || !window->HitTest(x, y, row, frame)) return false;
+    const Pointer<Instance> instance = InstanceAt(timeLine, row, frame);
+    AllowsKeyFrames* frames = instance ? InterfaceOf<AllowsKeyFrames>(instance.Get()) : nullptr;
+    if (!frames) return false;
+    const int64_t number = int64_t(frame) - instance->GetFrameStart() + 1;
+    if (number < 1 || number > INT32_MAX) return false;
+    const Pointer<KeyFrame> keyFrame = frames->GetKeyFrameAtOrAfter(static_cast<int>(number));
+    // Only a marker has this menu; the stop frame shows the bar's end, not a marker.
+    if (!keyFrame || keyFrame->GetFrameNo() != number || frame == instance->GetFrameStop()) return false;
+    window->SetSelectedKeyFrame(keyFrame);
+    window->RedrawVirtualDC();
+
+    const EasingCurve current = keyFrame->GetEasing();
+    QMenu menu(window);
+    EasingCurve chosen = current;
+    bool editCurve = false;
+    for (EasingKind kind :
+         {EasingKind::kLinear, EasingKind::kHold, EasingKind::kEaseIn, EasingKind::kEaseOut, EasingKind::kEaseInOut}) {
+        QAction* action = menu.addAction(EasingTitle(kind));
+        action->setCheckable(true);
+        action->setChecked(current.kind == kind);
+        QObject::connect(action, &QAction::triggered, &menu, [&chosen, kind] { chosen = EasingPreset(kind); });
+    }
+    menu.addSeparator();
+    QAction* bezier = menu.addAction(EasingTitle(EasingKind::kBezier) + QString::fromUtf8("\u2026"));
+    bezier->setCheckable(true);
+    bezier->setChecked(current.kind == EasingKind::kBezier);
+    QObject::connect(bezier, &QAction::triggered, &menu, [&editCurve] { editCurve = true; });
+    menu.exec(window->GetClientArea()->mapToGlobal(QPoint(x, y)));
+
+    if (editCurve) {
+        EasingDialog dialog(window, current);
+        if (dialog.exec() != QDialog::Accepted) return true;
+        chosen = dialog.GetEditor()->GetCurve();
+    }
+    if (!SameCurve(chosen, current)) ChangeEasing(window, instance, keyFrame, chosen);
+    return true;
+}
+
+void KeyFrameEasingHandler::ChangeEasing(TimeLineFrame* window, Instance* instance, KeyFrame* keyFrame,
+                                         const EasingCurve& curve)
+{
+    bool stored = false;
+    {
+        // The picking thread draws the scene this curve moves.
+        SceneGuard scene;
+        stored = StoreEasing(keyFrame, curve);
+        if (stored) Reevaluate(instance);
+    }
+    if (!stored) return;
+    window->RedrawVirtualDC();
+    NotifyProjectEdited("Key Frame Easing");
+}
