@@ -178,11 +178,18 @@ class TimeLineWindowTest : public testing::Test {
                 *offered += action->text().toStdString() + (action->isChecked() ? "*|" : "|");
             }
             if (dialog) {
-                QTimer::singleShot(0, [dialog] {
+                // The dialog opens once the menu has closed: looked for until it shows.
+                auto* timer = new QTimer;
+                auto tries = std::make_shared<int>(0);
+                QObject::connect(timer, &QTimer::timeout, [timer, tries, dialog] {
                     auto* shown = dynamic_cast<EasingDialog*>(QApplication::activeModalWidget());
+                    if (!shown && ++*tries < 500) return;
+                    timer->stop();
+                    timer->deleteLater();
                     ASSERT_NE(shown, nullptr);
                     dialog(shown);
                 });
+                timer->start(10);
             }
             for (QAction* action : menu->actions()) {
                 if (!item.isEmpty() && action->text() == item) action->trigger();
