@@ -273,4 +273,10 @@ TEST(Easing, ADamagedEasingRecordIsRefused)
     }
     // The same record with sound values loads.
     EXPECT_EQ(Value(KeyFrameFromBytes(bytes(5, 0.5f)), "EasingX1"), "0.500000");
+    // Of two easings, the first is the key frame's, and the only one written again.
+    const std::string one = bytes(2, 0.5f).substr(4, 2 + 14 + 4 + 16);
+    const std::string two = Int32(2) + one + bytes(3, 0.25f).substr(4, 2 + 14 + 4 + 16) + Int32(5);
+    Pointer<KeyFrame> doubled = KeyFrameFromBytes(two);
+    EXPECT_EQ(Value(doubled, "Easing"), "EaseIn");
+    EXPECT_EQ(KeyFrameBytes(doubled), Int32(1) + one + Int32(5));
 }

@@ -2,6 +2,7 @@
 // context menu, with the easing presets and "Bézier…", which opens the easing dialog. Each change
 // is one edit.
 #include <QMenu>
+#include <QPointer>
 
 #include <cstdint>
 
@@ -50,36 +51,44 @@ bool KeyFrameEasingHandler::OnRButtonDown(int x, int y, InputEventSource* source
     window->SetSelectedKeyFrame(keyFrame);
     window->RedrawVirtualDC();
 
-    const EasingCurve current = keyFrame->GetEasing();
-    QMenu menu(window);
-    EasingCurve chosen = current;
-    bool editCurve = false;
+    // The menu pops up and the handler returns: a nested event loop here would run inside the
+    // window's own dispatch of this click. What is chosen is done when it is chosen, if the window
+    // is still there.
+    auto* menu = new QMenu(window);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<TimeLineFrame> guarded(window);
+    const EasingKind current = keyFrame->GetEasing().kind;
     for (EasingKind kind :
          {EasingKind::kLinear, EasingKind::kHold, EasingKind::kEaseIn, EasingKind::kEaseOut, EasingKind::kEaseInOut}) {
-        QAction* action = menu.addAction(EasingTitle(kind));
+        QAction* action = menu->addAction(EasingTitle(kind));
         action->setCheckable(true);
-        action->setChecked(current.kind == kind);
-        QObject::connect(action, &QAction::triggered, &menu, [&chosen, kind] { chosen = EasingPreset(kind); });
+        action->setChecked(current == kind);
+        QObject::connect(action, &QAction::triggered, menu, [guarded, instance, keyFrame, kind] {
+            if (guarded) ChangeEasing(guarded, instance, keyFrame, EasingPreset(kind));
+        });
     }
-    menu.addSeparator();
-    QAction* bezier = menu.addAction(EasingTitle(EasingKind::kBezier) + QString::fromUtf8("\u2026"));
+    menu->addSeparator();
+    QAction* bezier = menu->addAction(EasingTitle(EasingKind::kBezier) + QString::fromUtf8("\u2026"));
     bezier->setCheckable(true);
-    bezier->setChecked(current.kind == EasingKind::kBezier);
-    QObject::connect(bezier, &QAction::triggered, &menu, [&editCurve] { editCurve = true; });
-    menu.exec(window->GetClientArea()->mapToGlobal(QPoint(x, y)));
-
-    if (editCurve) {
-        EasingDialog dialog(window, current);
-        if (dialog.exec() != QDialog::Accepted) return true;
-        chosen = dialog.GetEditor()->GetCurve();
-    }
-    if (!SameCurve(chosen, current)) ChangeEasing(window, instance, keyFrame, chosen);
+    bezier->setChecked(current == EasingKind::kBezier);
+    QObject::connect(bezier, &QAction::triggered, menu, [guarded, instance, keyFrame] {
+        if (!guarded) return;
+        // Held by a guarded pointer: closing the window would take its dialog with it.
+        const QPointer<EasingDialog> dialog = new EasingDialog(guarded, keyFrame->GetEasing());
+        const bool accepted = dialog->exec() == QDialog::Accepted;
+        if (!dialog) return;
+        const EasingCurve curve = dialog->GetEditor()->GetCurve();
+        delete dialog.data();
+        if (accepted && guarded) ChangeEasing(guarded, instance, keyFrame, curve);
+    });
+    menu->popup(window->GetClientArea()->mapToGlobal(QPoint(x, y)));
     return true;
 }
 
 void KeyFrameEasingHandler::ChangeEasing(TimeLineFrame* window, Instance* instance, KeyFrame* keyFrame,
                                          const EasingCurve& curve)
 {
+    if (SameCurve(keyFrame->GetEasing(), curve)) return;
     bool stored = false;
     {
         // The picking thread draws the scene this curve moves.

@@ -32,6 +32,17 @@ void KeyFrame::LoadFromFile(Pointer<QVFile> file)
 {
     HasProperties::LoadFromFile(file);
     m_frameNo = ReadInt32(file);
+    // A damaged file may name several easings: the first one is the key frame's, as it plays.
+    Array<Pointer<PropertyHolder>> kept;
+    bool seen = false;
+    for (int i = 0; i < m_holders.GetSize(); ++i) {
+        if (AsEasing(m_holders[i])) {
+            if (seen) continue;
+            seen = true;
+        }
+        kept.Add(m_holders[i]);
+    }
+    m_holders = kept;
     AddEasingHolder();
 }
 
