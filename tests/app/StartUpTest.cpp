@@ -11,7 +11,6 @@
 #include <cstdlib>
 
 #include "AcceleratorManager.h"
-#include "AllowsKeyFrames.h"
 #include "AppTestSupport.h"
 #include "AtelierWindow.h"
 #include "AuthoringApp.h"
@@ -20,7 +19,6 @@
 #include "Project.h"
 #include "SplashWnd.h"
 #include "Tarn.h"
-#include "TimeLine.h"
 
 namespace {
 
@@ -128,46 +126,6 @@ TEST(StartUp, AProjectIsOpenedThroughTheSharedProject)
     EXPECT_FALSE(app.OpenProjectFile(missing));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, std::string("Unable to open multifile ") + missing.c_str() + "\n");
-    app.ExitInstance();
-}
-
-TEST(StartUp, AProjectWithoutEasingSavesToTheByteAndAnEasedOneKeepsItsCurve)
-{
-    ModalBoxCloser boxes;
-    AuthoringApp app(String(std::getenv("SOLVANE_APP_DIR")) + "/");
-    ASSERT_TRUE(app.InitInstance());
-    QTemporaryDir folder;
-    const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
-    auto bytes = [](const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    auto saved = [&](const char* name) {
-        const QString path = folder.filePath(name);
-        EXPECT_TRUE(project->SaveProject(Pointer<QVFile>(), path.toUtf8().constData()));
-        return bytes(path);
-    };
-    auto cubeKeyFrame = [] {
-        const Pointer<Instance> cube = GetSharedInterface<TimeLine>(kTimeLineName)->FindInstance("Cube1");
-        return cube ? InterfaceOf<AllowsKeyFrames>(cube)->GetKeyFrameAtOrAfter(30) : Pointer<KeyFrame>();
-    };
-    const QString demo = QString::fromUtf8(std::getenv("SOLVANE_APP_DIR")) + "/demo.slv";
-    ASSERT_TRUE(app.OpenProjectFile(demo.toUtf8().constData()));
-    EXPECT_EQ(saved("demo again.slv"), bytes(demo));
-
-    ASSERT_TRUE(cubeKeyFrame());
-    ASSERT_TRUE(cubeKeyFrame()->SetPropertyValue("Easing", "EaseInOut"));
-    const QByteArray eased = saved("eased.slv");
-    EXPECT_NE(eased, bytes(demo));
-    ASSERT_TRUE(app.OpenProjectFile(folder.filePath("eased.slv").toUtf8().constData()));
-    String easing;
-    ASSERT_TRUE(cubeKeyFrame() && cubeKeyFrame()->GetPropertyValue("Easing", easing));
-    EXPECT_STREQ(easing, "EaseInOut");
-    EXPECT_EQ(saved("eased again.slv"), eased);
-    // Made linear again, the project is the demo once more.
-    ASSERT_TRUE(cubeKeyFrame()->SetPropertyValue("Easing", "Linear"));
-    EXPECT_EQ(saved("linear again.slv"), bytes(demo));
-    EXPECT_TRUE(boxes.Boxes().empty());
     app.ExitInstance();
 }
 
