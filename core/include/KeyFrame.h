@@ -26,8 +26,8 @@ class TARN_EXPORT KeyFrame : public HasProperties {
     EasingCurve GetEasing();
     // Blends `holder`, one of this key frame's holders, into `target` at `currentFrame` of the
     // segment that starts at `segmentStart` and ends here, along this key frame's easing.
-    void ApplyKeyFrame(PropertyHolderForKeyFrame* holder, Pointer<PropertyHolderForKeyFrame> target,
-                       int segmentStart, int currentFrame);
+    void ApplyKeyFrame(PropertyHolderForKeyFrame* holder, Pointer<PropertyHolderForKeyFrame> target, int segmentStart,
+                       int currentFrame);
 
   protected:
     // Creates one holder of every key-framed class that answers `marker`, then gives them the

@@ -1,9 +1,9 @@
 #include "Easing.h"
 
+#include <strings.h>
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -42,8 +42,10 @@ double SolveParameter(double x1, double x2, double t)
     s = t;
     for (int i = 0; i < 64 && high - low > kTolerance * 1e-3; ++i) {
         s = 0.5 * (low + high);
-        if (BezierAt(x1, x2, s) < t) low = s;
-        else high = s;
+        if (BezierAt(x1, x2, s) < t)
+            low = s;
+        else
+            high = s;
     }
     return 0.5 * (low + high);
 }

@@ -75,8 +75,10 @@ bool KeyFrameEasing::SetPropertyValue(const String& name, const String& value)
         EasingKind kind;
         if (!ParseEasingName(value, kind)) return false;
         // A Bézier keeps the handles it has, so switching to it from a preset starts from there.
-        if (kind == EasingKind::kBezier) m_curve.kind = kind;
-        else m_curve = EasingPreset(kind);
+        if (kind == EasingKind::kBezier)
+            m_curve.kind = kind;
+        else
+            m_curve = EasingPreset(kind);
         return true;
     }
     const int index = FindCoordinate(name);

@@ -8,9 +8,7 @@
 #include "PluginInterfaces.h"
 #include "PropertyHolder.h"
 
-class TARN_EXPORT KeyFrameEasing : public virtual BasePlugin,
-                                   public virtual PropertyHolder,
-                                   public virtual Persistent {
+class TARN_EXPORT KeyFrameEasing : public virtual BasePlugin, public virtual PropertyHolder, public virtual Persistent {
     TARN_CLASS(KeyFrameEasing)
   public:
     // "Easing" (the kind's name) and "EasingX1", "EasingY1", "EasingX2", "EasingY2" (reals).
