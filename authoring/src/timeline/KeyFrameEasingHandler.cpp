@@ -21,7 +21,7 @@ class KeyFrameEasingHandler : public TimeLineHandler {
     static void ChangeEasing(TimeLineFrame* window, Instance* instance, KeyFrame* keyFrame, const EasingCurve& curve);
 };
 
-TARN_REGISTER_CLASS(KeyFrameEasingHandler, BasePlugin, KeyFrameEasingHandler, InputEventHandler)
+TARN_REGISTER_CLASS(KeyFrameEasingHandler, BasePlugin, KeyFrameEasingHandler, InputEventHandler);
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "FieldIO.h"
 #include "PropertyText.h"
 
-TARN_REGISTER_CLASS(KeyFrameEasing, BasePlugin, Persistent, PropertyHolder, KeyFrameEasing)
+TARN_REGISTER_CLASS(KeyFrameEasing, BasePlugin, Persistent, PropertyHolder, KeyFrameEasing);
 
 namespace {
 
