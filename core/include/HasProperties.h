@@ -25,5 +25,8 @@ class TARN_EXPORT HasProperties : public virtual Persistent {
     void AddHoldersOf(const Array<const RTTIClass*>& classes, const char* marker);
 
   protected:
+    // Writes `holders` as the persisted holder list (count, then each class name and record).
+    static void WriteHolderList(Pointer<QVFile> file, const Array<Pointer<PropertyHolder>>& holders);
+
     Array<Pointer<PropertyHolder>> m_holders;
 };

@@ -2,6 +2,7 @@
 // instance (key frame 1 is the instance's first frame).
 #pragma once
 
+#include "Easing.h"
 #include "HasProperties.h"
 
 class Instance;
@@ -14,9 +15,19 @@ class TARN_EXPORT KeyFrame : public HasProperties {
     Instance* GetInstance() const { return m_instance; }
     void SetInstance(Instance* instance) { m_instance = instance; }
 
-    // The holder list, then the frame number.
+    // The holder list, then the frame number. A linear easing is not written, and a key frame
+    // read without an easing gets a linear one.
     void LoadFromFile(Pointer<QVFile> file) override;
     void WriteToFile(Pointer<QVFile> file) override;
+
+    // Gives the key frame its easing holder (linear) unless it has one.
+    void AddEasingHolder();
+    // The easing of the segment that ends at this key frame (linear without an easing holder).
+    EasingCurve GetEasing();
+    // Blends `holder`, one of this key frame's holders, into `target` at `currentFrame` of the
+    // segment that starts at `segmentStart` and ends here, along this key frame's easing.
+    void ApplyKeyFrame(PropertyHolderForKeyFrame* holder, Pointer<PropertyHolderForKeyFrame> target, int segmentStart,
+                       int currentFrame);
 
   protected:
     // Creates one holder of every key-framed class that answers `marker`, then gives them the

@@ -25,6 +25,7 @@ class TARN_EXPORT KeyFramedHolder : public virtual PropertyHolderForKeyFrame {
     void CopyValuesTo(Pointer<PropertyHolderForKeyFrame> other) override;
     void SubtractAccumulating(Pointer<PropertyHolderForKeyFrame> other) override;
     void AddAccumulating(Pointer<PropertyHolderForKeyFrame> other) override;
+    void ApplyKeyFrameFraction(Pointer<PropertyHolderForKeyFrame> target, double fraction) override;
 
     bool IsAccumulated() const { return m_type == "Accum"; }
 

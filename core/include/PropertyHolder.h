@@ -69,6 +69,9 @@ class TARN_EXPORT PropertyHolderForKeyFrame : public virtual PropertyHolder {
     virtual void CopyValuesTo(Pointer<PropertyHolderForKeyFrame> other) = 0;
     virtual void SubtractAccumulating(Pointer<PropertyHolderForKeyFrame> other) = 0;
     virtual void AddAccumulating(Pointer<PropertyHolderForKeyFrame> other) = 0;
+    // Blends as ApplyKeyFrame does, at the given fraction of the segment (0 at its start, 1 at the
+    // key frame): the key frame's easing has already turned the frame's place into this fraction.
+    virtual void ApplyKeyFrameFraction(Pointer<PropertyHolderForKeyFrame> target, double fraction) = 0;
 };
 
 // The interpolation factor of a key-frame segment: the fraction of the way from segmentStart to

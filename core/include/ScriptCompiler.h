@@ -22,7 +22,8 @@ class TARN_EXPORT ScriptCompiler : public virtual BaseObject {
     // A number, a literal, a variable, Instance.Property, or an expression of the evaluators.
     // False when it cannot be evaluated; `value` is unspecified then.
     virtual bool EvaluateExpression(const String& expression, String& value) = 0;
-    // The holder a variable name or Instance.Property designates, with the name to ask it by in
+    // The holder a variable name, Instance.Property or Instance.KeyFrameN.Property (a property of
+    // the instance's key frame numbered N) designates, with the name to ask it by in
     // `propertyName`; null when the name designates nothing.
     virtual Pointer<PropertyHolder> ResolveTarget(const String& name, String& propertyName) = 0;
 };

@@ -22,4 +22,5 @@ SOLVANE_PROJECTOR_PLUGIN_LIST(
     "CastMember3D\n"
     "LightCM\n"
     "TimeLineStdImpl\n"
-    "CastListStdImpl\n")
+    "CastListStdImpl\n"
+    "KeyFrameEasing\n")

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "AcceleratorManager.h"
+#include "AllowsKeyFrames.h"
 #include "AuthoringFakes.h"
 #include "AuthoringPlugins.h"
 #include "Light.h"
@@ -240,6 +242,19 @@ TEST_F(EditHistoryTest, EveryEditIsOneStepThatUndoAndRedoTakeBackAndDoAgainToThe
              QTest::mousePress(t.Grid(), Qt::LeftButton, Qt::ShiftModifier, cell);
              QTest::mouseDClick(t.Grid(), Qt::LeftButton, Qt::ShiftModifier, cell);
              QTest::mouseRelease(t.Grid(), Qt::LeftButton, Qt::ShiftModifier, cell);
+         }},
+        {"Key Frame Easing",
+         [](EditHistoryTest& t) {
+             InterfaceOf<AllowsKeyFrames>(GetTimeLine()->GetInstances(1, 0, -1)[0])->AddKeyFrame(5);
+             QTimer::singleShot(0, [] {
+                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                 ASSERT_NE(menu, nullptr);
+                 for (QAction* action : menu->actions()) {
+                     if (action->text() == "Ease Out") action->trigger();
+                 }
+                 menu->close();
+             });
+             QTest::mouseClick(t.Grid(), Qt::RightButton, Qt::NoModifier, t.Cell(5, 1));
          }},
         {"Delete Instance",
          [](EditHistoryTest& t) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include "SharedObjects.h"
 #include "TimeLine.h"
 #include "editors/AuthoringScriptExceptionHandler.h"
+#include "editors/EasingEditor.h"
 #include "editors/PropertyEditorDialog.h"
 #include "editors/ScriptCheck.h"
 #include "editors/ScriptEditorDialog.h"
@@ -233,7 +235,13 @@ TEST_F(Editors, SetTargetShowsPropertiesOrScriptsOrNothing)
          {"Alpha", "InstanceName", "Mid", "Zeta"},
          true,
          false},
-        {"key frame", Pointer<HasProperties>(keyFrame.Get()), PropertyEditorDialog::kNothingToShow, {}, false, false},
+        // A model's key frame is moved with the transform tools; its easing is typed.
+        {"key frame",
+         Pointer<HasProperties>(keyFrame.Get()),
+         PropertyEditorDialog::kHasProperties,
+         {"Easing", "EasingX1", "EasingX2", "EasingY1", "EasingY2"},
+         false,
+         false},
         {"accumulated only",
          Pointer<HasProperties>(animated.Get()),
          PropertyEditorDialog::kNothingToShow,
@@ -646,3 +654,64 @@ TEST_F(Editors, TheTextIsHighlightedAsTheLanguageReadsIt)
 }
 
 }  // namespace
+
+TEST(EasingEditor, APresetBringsItsHandlesAHandleMakesABezierAndThePreviewFollows)
+{
+    EasingEditor editor;
+    editor.resize(360, 180);
+    editor.show();
+    std::vector<EasingKind> reported;
+    editor.SetChangeHandler([&](const EasingCurve& curve) { reported.push_back(curve.kind); });
+    auto grab = [&] { return editor.GetPreview()->grab().toImage(); };
+    const QImage linear = grab();
+
+    editor.GetKindBox()->setCurrentIndex(static_cast<int>(EasingKind::kEaseIn));
+    EXPECT_EQ(editor.GetCurve().kind, EasingKind::kEaseIn);
+    EXPECT_DOUBLE_EQ(editor.GetNumberBox(0)->value(), 0.42);
+    EXPECT_DOUBLE_EQ(editor.GetNumberBox(2)->value(), 1.0);
+    EXPECT_EQ(editor.GetPreview()->GetCurve().kind, EasingKind::kEaseIn);
+    EXPECT_NE(grab(), linear);
+
+    // Typing a handle turns the curve into a Bézier that keeps the other handles.
+    QDoubleSpinBox* y1 = editor.GetNumberBox(1);
+    y1->selectAll();
+    QTest::keyClicks(y1, "0.8");
+    QTest::keyClick(y1, Qt::Key_Return);
+    EXPECT_EQ(editor.GetCurve().kind, EasingKind::kBezier);
+    EXPECT_EQ(editor.GetKindBox()->currentIndex(), static_cast<int>(EasingKind::kBezier));
+    EXPECT_FLOAT_EQ(editor.GetCurve().y1, 0.8f);
+    EXPECT_FLOAT_EQ(editor.GetCurve().x1, 0.42f);
+    // A number beyond the box's range is held to it: no handle leaves 0..1.
+    y1->selectAll();
+    QTest::keyClicks(y1, "7");
+    QTest::keyClick(y1, Qt::Key_Return);
+    EXPECT_LE(editor.GetCurve().y1, 1.0f);
+    EXPECT_EQ(reported.front(), EasingKind::kEaseIn);
+    EXPECT_EQ(reported.back(), EasingKind::kBezier);
+
+    // Shown from outside, nothing is reported.
+    const size_t count = reported.size();
+    editor.SetCurve(EasingPreset(EasingKind::kHold));
+    EXPECT_EQ(reported.size(), count);
+    EXPECT_EQ(editor.GetKindBox()->currentIndex(), static_cast<int>(EasingKind::kHold));
+}
+
+TEST(EasingEditor, StoringACurveGoesThroughTheKeyFramesProperties)
+{
+    Pointer<Instance> light = Create<Instance>("Light");
+    light->InitialiseProperties();
+    Pointer<KeyFrame> keyFrame = InterfaceOf<AllowsKeyFrames>(light)->AddKeyFrame(4);
+    EasingCurve curve{EasingKind::kBezier, 0.1f, 0.2f, 0.3f, 0.4f};
+    ASSERT_TRUE(StoreEasing(keyFrame, curve));
+    EXPECT_EQ(Value(keyFrame, "Easing"), "Bezier");
+    EXPECT_EQ(Value(keyFrame, "EasingX2"), "0.300000");
+    ASSERT_TRUE(StoreEasing(keyFrame, EasingPreset(EasingKind::kHold)));
+    EXPECT_EQ(Value(keyFrame, "Easing"), "Hold");
+    // A handle out of range stores nothing at all.
+    curve.y2 = 1.5f;
+    EXPECT_FALSE(StoreEasing(keyFrame, curve));
+    EXPECT_EQ(Value(keyFrame, "Easing"), "Hold");
+    EXPECT_EQ(Value(keyFrame, "EasingX1"), "0.000000");
+    // An object without an easing is left alone.
+    EXPECT_FALSE(StoreEasing(light, EasingPreset(EasingKind::kHold)));
+}

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QMdiArea>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +26,7 @@
 #include "PluginEnvironment.h"
 #include "Project.h"
 #include "TimeLine.h"
+#include "editors/EasingDialog.h"
 #include "menus/ControlMenuHandler.h"
 #include "menus/ViewMenuHandler.h"
 #include "timeline/TimeLineFrame.h"
@@ -159,6 +165,44 @@ class TimeLineWindowTest : public testing::Test {
         QTest::mouseRelease(Grid(), Qt::LeftButton, modifiers, Cell(frame, row));
     }
 
+    // Right-clicks a cell; the context menu it opens, if any, is answered by choosing `item` (or
+    // closed when `item` is empty). Returns the items the menu offered, "" when none opened.
+    std::string RightClick(int frame, int row, const QString& item, std::function<void(EasingDialog*)> dialog = nullptr)
+    {
+        // Shared with the timer, which may still be waiting when no menu opened.
+        auto offered = std::make_shared<std::string>();
+        QTimer::singleShot(0, [offered, item, dialog] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator()) continue;
+                *offered += action->text().toStdString() + (action->isChecked() ? "*|" : "|");
+            }
+            if (dialog) {
+                // The dialog opens once the menu has closed: looked for until it shows.
+                auto* timer = new QTimer;
+                auto tries = std::make_shared<int>(0);
+                QObject::connect(timer, &QTimer::timeout, [timer, tries, dialog] {
+                    auto* shown = dynamic_cast<EasingDialog*>(QApplication::activeModalWidget());
+                    if (!shown && ++*tries < 500) return;
+                    timer->stop();
+                    timer->deleteLater();
+                    ASSERT_NE(shown, nullptr);
+                    dialog(shown);
+                });
+                timer->start(10);
+            }
+            for (QAction* action : menu->actions()) {
+                if (!item.isEmpty() && action->text() == item) action->trigger();
+            }
+            menu->close();
+        });
+        QTest::mousePress(Grid(), Qt::RightButton, Qt::NoModifier, Cell(frame, row));
+        QTest::mouseRelease(Grid(), Qt::RightButton, Qt::NoModifier, Cell(frame, row));
+        QApplication::processEvents();
+        return *offered;
+    }
+
     Pointer<MenuHandler> m_view;
     TimeLineFrame* m_frame = nullptr;
 };
@@ -172,7 +216,7 @@ TEST_F(TimeLineWindowTest, IsOneWindowPublishedWhileOpenWithTheGestureHandlersIn
     std::string handlers;
     for (int i = 0; i < m_frame->GetInputHandlers().GetSize(); ++i)
         handlers += std::string(m_frame->GetInputHandlers()[i]->GetClass()->GetName().c_str()) + " ";
-    EXPECT_EQ(handlers, "DeleteHandler AddKeyFrameHandler MoveInstances ");
+    EXPECT_EQ(handlers, "DeleteHandler AddKeyFrameHandler KeyFrameEasingHandler MoveInstances ");
     // Ctrl+W is the Top view's, not a shortcut that closes the window.
     QTest::keyClick(Grid(), Qt::Key_W, Qt::ControlModifier);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -562,3 +606,73 @@ TEST_F(TimeLineWindowTest, DoubleClickOpensThePropertiesOfTheSelection)
 }
 
 }  // namespace
+
+TEST_F(TimeLineWindowTest, AKeyFramesMarkerShowsItsEasing)
+{
+    const Pointer<Instance> light = AddLight(2, 3, 14);
+    const struct {
+        int number;
+        const char* easing;
+    } keys[] = {{3, "Linear"}, {5, "Hold"}, {7, "EaseIn"}, {9, "Bezier"}};
+    for (const auto& key : keys) ASSERT_TRUE(AddKeyFrame(light, key.number)->SetPropertyValue("Easing", key.easing));
+    const QImage picture = Redrawn();
+    auto cell = [&](int number) { return picture.copy(L + (3 + number - 2) * W, T + H, W, H); };
+    auto at = [&](int number, int dx, int dy) { return cell(number).pixelColor(dx, dy); };
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.easing);
+        EXPECT_EQ(at(key.number, W / 2, H / 2), QColor(Qt::white));  // the marker's middle
+        // The square reaches the corner of the marker's box; the diamond and rounded ones leave it.
+        EXPECT_EQ(at(key.number, W / 4, H / 4), key.number == 3 ? QColor(Qt::black) : kBar);
+    }
+    EXPECT_NE(cell(5), cell(7));  // a diamond for hold, a rounded marker for the eased ones
+    EXPECT_EQ(cell(7), cell(9));
+    // Selected, the marker keeps its shape and is filled black.
+    m_frame->SetSelectedKeyFrame(InterfaceOf<AllowsKeyFrames>(light)->GetKeyFrameAtOrAfter(5));
+    const QImage selected = Redrawn();
+    EXPECT_EQ(selected.pixelColor(L + (3 + 5 - 2) * W + W / 2, T + H + H / 2), QColor(Qt::black));
+    EXPECT_EQ(selected.pixelColor(L + (3 + 5 - 2) * W + W / 4, T + H + H / 4), kBar);
+}
+
+TEST_F(TimeLineWindowTest, AKeyFramesContextMenuSetsItsEasing)
+{
+    const Pointer<Instance> light = AddLight(1, 1, 20);
+    const Pointer<KeyFrame> keyFrame = AddKeyFrame(light, 11, "10.0");
+    GetPlayer()->SetFrame(6);
+    const double linearAt6 = AnimatedTranslateX(light, 6);
+
+    // Off a marker, no menu opens.
+    EXPECT_EQ(RightClick(6, 1, "Hold"), "");
+    EXPECT_EQ(RightClick(11, 2, "Hold"), "");
+    EXPECT_EQ(keyFrame->GetEasing().kind, EasingKind::kLinear);
+
+    EXPECT_EQ(RightClick(11, 1, "Ease In"),
+              "Linear*|Hold|Ease In|Ease Out|Ease In-Out|" + QString::fromUtf8("B\u00e9zier\u2026|").toStdString());
+    EXPECT_EQ(m_frame->GetSelectedKeyFrame(), keyFrame);
+    EXPECT_EQ(keyFrame->GetEasing().kind, EasingKind::kEaseIn);
+    // The animation shown follows at once: an ease-in is behind the straight line half way.
+    String shown;
+    light->GetPropertyValue("AccumTranslateX", shown);
+    EXPECT_LT(std::atof(shown.c_str()), linearAt6);
+
+    // Bézier… opens the dialog on the curve; OK stores the numbers typed, Cancel nothing.
+    const QString bezier = QString::fromUtf8("B\u00e9zier\u2026");
+    RightClick(11, 1, bezier, [](EasingDialog* dialog) {
+        EXPECT_DOUBLE_EQ(dialog->GetEditor()->GetNumberBox(0)->value(), 0.42);
+        dialog->GetEditor()->GetNumberBox(3)->setValue(0.5);
+        dialog->accept();
+    });
+    EXPECT_EQ(keyFrame->GetEasing().kind, EasingKind::kBezier);
+    EXPECT_FLOAT_EQ(keyFrame->GetEasing().y2, 0.5f);
+    RightClick(11, 1, bezier, [](EasingDialog* dialog) {
+        dialog->GetEditor()->GetNumberBox(0)->setValue(0.9);
+        dialog->reject();
+    });
+    EXPECT_FLOAT_EQ(keyFrame->GetEasing().x1, 0.42f);
+
+    // Nothing is offered while the project plays.
+    g_plugins->m_timer->m_running = true;
+    EXPECT_EQ(RightClick(11, 1, "Linear"), "");
+    g_plugins->m_timer->m_running = false;
+    EXPECT_EQ(RightClick(11, 1, "Linear").substr(0, 7), "Linear|");
+    EXPECT_EQ(keyFrame->GetEasing().kind, EasingKind::kLinear);
+}

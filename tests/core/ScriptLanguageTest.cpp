@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "AllowsKeyFrames.h"
+#include "KeyFrame.h"
 #include "ScriptFixtures.h"
 
 namespace {
@@ -404,4 +406,24 @@ TEST_F(Language, InstancePropertiesAreReachedByName)
     ASSERT_EQ(RunScript("var box.translatex\nBox.TranslateX = 9").message, "");
     EXPECT_EQ(Variable("box.translatex"), "9");
     EXPECT_EQ(Property(box, "TranslateX"), "4.000000");
+}
+
+TEST_F(Language, KeyFramePropertiesAreReachedByTheirNumber)
+{
+    Pointer<Instance> box = AddScriptedInstance("Box", 1, 1, 10);
+    Pointer<KeyFrame> at5 = InterfaceOf<AllowsKeyFrames>(box)->AddKeyFrame(5);
+    ASSERT_EQ(RunScript("Box.KeyFrame5.Easing = \"EaseOut\"\nbox.keyframe5.TranslateX = 3").message, "");
+    EXPECT_EQ(Property(at5, "Easing"), "EaseOut");
+    EXPECT_EQ(Property(at5, "TranslateX"), "3.000000");
+    ASSERT_EQ(RunScript("var seen\nseen = Box.KeyFrame5.EasingX2\nBox.KeyFrame5.EasingY1 = 0.25").message, "");
+    EXPECT_EQ(Variable("seen"), "0.580000");
+    EXPECT_EQ(Property(at5, "Easing"), "Bezier");
+
+    // A value the property refuses, a number without a key frame, or no number, is an error.
+    for (const char* line : {"Box.KeyFrame5.Easing = \"Wobble\"", "Box.KeyFrame5.EasingX1 = 2",
+                             "Box.KeyFrame6.Easing = \"Hold\"", "Box.KeyFrame.Easing = \"Hold\""}) {
+        EXPECT_EQ(RunScript(line).message, "Unable to execute script command.") << line;
+    }
+    EXPECT_EQ(Property(at5, "EasingY1"), "0.250000");
+    EXPECT_EQ(Property(at5, "EasingX1"), "0.000000");
 }

@@ -92,7 +92,9 @@ TEST(Texts, AlphaMovesTowardsEachKeyFrameAndInsertedKeyFramesChangeNothing)
     Pointer<Instance> text = NewInstance("TextInstance");
     SetKeyFrame(text, 5, "Alpha", "0.0");
     ASSERT_EQ(KeyFramesOf(text).GetSize(), 1);
-    const std::vector<HolderKind> keyFrameHolders = {{"TransformationProperties", ""}, {"AlphaProperties", ""}};
+    // Like every key frame, it carries the easing of the segment that ends at it last.
+    const std::vector<HolderKind> keyFrameHolders = {
+        {"TransformationProperties", ""}, {"AlphaProperties", ""}, {"KeyFrameEasing", ""}};
     EXPECT_EQ(HolderKinds(KeyFramesOf(text)[0]), keyFrameHolders);
 
     const struct {

@@ -8,6 +8,7 @@ SOLVANE_AUTHORING_PLUGIN_LIST(
     "MDIChildUpdater\n"
     "ControlMenuHandler\n"
     "AddKeyFrameHandler\n"
+    "KeyFrameEasingHandler\n"
     "MoveInstances\n"
     "CastMemberToInstance\n"
     "AtelierInterfaces\n"

@@ -124,6 +124,36 @@ int64_t DrawRowHeader(QPainter& painter, const Tools& tools, const QRect& rc, in
     return r - 1;
 }
 
+// A key frame's marker shows how its segment moves: the plain square for linear, a diamond for
+// hold (the value jumps), a rounded marker for the eased curves. Selected, it is filled black.
+void DrawKeyFrameMarker(QPainter& painter, const Tools& tools, const QRect& marker, EasingKind easing, bool selected)
+{
+    const QColor fill = selected ? Qt::black : Qt::white;
+    if (easing == EasingKind::kLinear) {
+        painter.fillRect(marker, fill);
+        if (selected) return;
+        painter.setPen(tools.thinBlack);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(marker.adjusted(0, 0, -1, -1));
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(fill);
+    // Through the pixel centres, so that the outline lies on the marker's own pixels.
+    const QRectF box = QRectF(marker).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (easing == EasingKind::kHold) {
+        const QPointF c = box.center();
+        const QPointF corners[4] = {
+            {c.x(), box.top() - 1}, {box.right() + 1, c.y()}, {c.x(), box.bottom() + 1}, {box.left() - 1, c.y()}};
+        painter.drawPolygon(corners, 4);
+    } else {
+        painter.drawEllipse(box);
+    }
+    painter.restore();
+}
+
 void DrawKeyFrames(QPainter& painter, const Tools& tools, AllowsKeyFrames* frames, int64_t s, int64_t e, int top,
                    const QRect& rc, const TimeLinePicture& picture, int64_t lastFrame)
 {
@@ -140,14 +170,8 @@ void DrawKeyFrames(QPainter& painter, const Tools& tools, AllowsKeyFrames* frame
             const int x = Pixel(kGridLeft + (frame - picture.firstFrame) * kCellWidth, rc.width());
             const QRect marker = Span(x + kCellWidth / 4, top + kRowHeight / 4, x + kCellWidth - kCellWidth / 4,
                                       top + kRowHeight - kRowHeight / 4);
-            if (keyFrame.Get() == picture.selectedKeyFrame) {
-                painter.fillRect(marker, Qt::black);
-            } else {
-                painter.fillRect(marker, Qt::white);
-                painter.setPen(tools.thinBlack);
-                painter.setBrush(Qt::NoBrush);
-                painter.drawRect(marker.adjusted(0, 0, -1, -1));
-            }
+            DrawKeyFrameMarker(painter, tools, marker, keyFrame->GetEasing().kind,
+                               keyFrame.Get() == picture.selectedKeyFrame);
         }
         // Numbers only grow, so the walk always ends.
         if (keyFrame->GetFrameNo() < number || keyFrame->GetFrameNo() == INT32_MAX) break;

@@ -41,16 +41,21 @@ void HasProperties::AddHoldersOf(const Array<const RTTIClass*>& classes, const c
 void HasProperties::WriteToFile(Pointer<QVFile> file)
 {
     m_holders.RemoveAll(Pointer<PropertyHolder>());
-    WriteInt32(file, m_holders.GetSize());
+    WriteHolderList(file, m_holders);
+}
+
+void HasProperties::WriteHolderList(Pointer<QVFile> file, const Array<Pointer<PropertyHolder>>& holders)
+{
+    WriteInt32(file, holders.GetSize());
     Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
-    for (int i = 0; i < m_holders.GetSize(); ++i) {
-        Persistent* persistent = InterfaceOf<Persistent>(m_holders[i]);
+    for (int i = 0; i < holders.GetSize(); ++i) {
+        Persistent* persistent = InterfaceOf<Persistent>(holders[i]);
         if (!persistent) {
             WriteString(file, "");
             continue;
         }
-        if (project) project->AddPluginDependency(m_holders[i]->GetClass());
-        WriteString(file, m_holders[i]->GetClass()->GetName());
+        if (project) project->AddPluginDependency(holders[i]->GetClass());
+        WriteString(file, holders[i]->GetClass()->GetName());
         persistent->WriteToFile(file);
     }
 }

@@ -78,9 +78,13 @@ KeyFramedHolder* KeyFramedHolder::Peer(PropertyHolderForKeyFrame* other) const
 void KeyFramedHolder::ApplyKeyFrame(Pointer<PropertyHolderForKeyFrame> target, int segmentStart, int currentFrame,
                                     int keyFrameNo)
 {
+    ApplyKeyFrameFraction(target, KeyFrameFraction(segmentStart, currentFrame, keyFrameNo));
+}
+
+void KeyFramedHolder::ApplyKeyFrameFraction(Pointer<PropertyHolderForKeyFrame> target, double t)
+{
     KeyFramedHolder* peer = Peer(target);
     if (!peer) return;
-    const double t = KeyFrameFraction(segmentStart, currentFrame, keyFrameNo);
     for (int i = 0; i < m_count; ++i) {
         const double mine = m_values[i];
         const double theirs = peer->m_values[i];

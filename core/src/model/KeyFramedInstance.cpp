@@ -44,6 +44,7 @@ Pointer<KeyFrame> KeyFramedInstance::AddKeyFrame(int frame)
     keyFrame->SetInstance(this);
     // Its starting values are computed while it is not yet in the list.
     keyFrame->InitialiseProperties();
+    keyFrame->AddEasingHolder();
     const int oldSize = m_keyFrames.GetSize();
     m_keyFrames.SetSize(oldSize + 1);
     for (int i = oldSize; i > insertAt; --i) m_keyFrames[i] = m_keyFrames[i - 1];
@@ -81,7 +82,7 @@ void KeyFramedInstance::UpdateToFrame(int relativeFrame)
                 if (!keyFrame || keyFrame->GetFrameNo() <= segmentStart) continue;
                 Pointer<PropertyHolderForKeyFrame> holder =
                     FindHolderOfClass(keyFrame->GetPropertyHolders(), cls, nullptr);
-                if (holder) holder->ApplyKeyFrame(accumulated, segmentStart, relativeFrame, keyFrame->GetFrameNo());
+                if (holder) keyFrame->ApplyKeyFrame(holder, accumulated, segmentStart, relativeFrame);
                 if (keyFrame->GetFrameNo() >= relativeFrame) break;
                 segmentStart = keyFrame->GetFrameNo();
             }

@@ -54,8 +54,8 @@ bool AssignmentInterpreter::ExecuteLine(const String& line)
     if (!target) return false;
     String value;
     if (!m_compiler->EvaluateExpression(line.c_str() + at + 1, value)) return false;
-    target->SetPropertyValue(propertyName, value);
-    return true;
+    // A value the property refuses (an easing that is no curve) makes the line fail.
+    return target->SetPropertyValue(propertyName, value);
 }
 
 bool AssignmentInterpreter::EvaluateCondition(const String& condition, bool& result)

@@ -5,6 +5,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "AllowsKeyFrames.h"
+#include "KeyFrame.h"
+#include "PropertyText.h"
 #include "SceneLock.h"
 #include "ScriptErrorException.h"
 #include "ScriptText.h"
@@ -306,6 +309,25 @@ bool ScriptCompilerStdImpl::EvaluateExpression(const String& expression, String&
     return false;
 }
 
+Pointer<KeyFrame> ScriptCompilerStdImpl::NamedKeyFrame(Instance* instance, String& propertyName)
+{
+    constexpr int kPrefix = 8;  // "KeyFrame"
+    if (!StartsWithNoCase(propertyName, "KeyFrame")) return nullptr;
+    const char* digits = propertyName.c_str() + kPrefix;
+    const char* dot = std::strchr(digits, '.');
+    if (!dot || dot == digits) return nullptr;
+    for (const char* c = digits; c < dot; ++c) {
+        if (*c < '0' || *c > '9') return nullptr;
+    }
+    AllowsKeyFrames* keyFrames = InterfaceOf<AllowsKeyFrames>(instance);
+    if (!keyFrames) return nullptr;
+    const int number = ParseInteger(digits);
+    Pointer<KeyFrame> keyFrame = keyFrames->GetKeyFrameAtOrAfter(number);
+    if (!keyFrame || keyFrame->GetFrameNo() != number) return nullptr;
+    propertyName = dot + 1;
+    return keyFrame;
+}
+
 Pointer<PropertyHolder> ScriptCompilerStdImpl::ResolveTarget(const String& name, String& propertyName)
 {
     const String text = RemoveBlanksOutsideQuotes(name);
@@ -321,7 +343,9 @@ Pointer<PropertyHolder> ScriptCompilerStdImpl::ResolveTarget(const String& name,
     if (!timeLine) return nullptr;
     Pointer<Instance> instance = timeLine->FindInstance(instanceName);
     if (!instance) return nullptr;
-    Array<Pointer<PropertyHolder>>& holders = instance->GetPropertyHolders();
+    Pointer<HasProperties> owner = instance.Get();
+    if (Pointer<KeyFrame> keyFrame = NamedKeyFrame(instance, propertyName)) owner = keyFrame.Get();
+    Array<Pointer<PropertyHolder>>& holders = owner->GetPropertyHolders();
     for (int i = 0; i < holders.GetSize(); ++i) {
         String scratch;
         if (holders[i] && holders[i]->GetPropertyValue(propertyName, scratch)) return holders[i];

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "KeyFrame.h"
 #include "PluginInterfaces.h"
 #include "ScriptCompiler.h"
 #include "ScriptErrorException.h"
@@ -62,6 +63,9 @@ class TARN_EXPORT ScriptCompilerStdImpl : public virtual StaticInstancePlugin,
     bool SetPropertyValue(const String& name, const String& value) override;
     Array<String> GetPropertyNames() override { return Array<String>(); }
 
+    // The key frame "KeyFrameN.Property" names of `instance`, with `propertyName` cut to the
+    // property; null (and the name untouched) for any other name or a number with no key frame.
+    static Pointer<KeyFrame> NamedKeyFrame(Instance* instance, String& propertyName);
     // Which suffixes of a blank-free expression designate a holder as a whole, as ResolveTarget
     // would find: the first of `starts` (indices into `text`, ascending) whose suffix does, or -1.
     // Evaluators use it to keep a name such as "My-Box.TranslateX" whole on the right of an

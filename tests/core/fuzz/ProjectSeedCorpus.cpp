@@ -28,7 +28,13 @@ void BuildScene()
     title->SetPropertyValue("Alpha", "0.5");
     timeLine->AddInstance(title, 1, 1, 20);
     Pointer<Instance> lamp = NewInstance("Light", "Lamp");
-    InterfaceOf<AllowsKeyFrames>(lamp)->AddKeyFrame(4)->SetPropertyValue("Blue", "0.5");
+    Pointer<KeyFrame> dimmed = InterfaceOf<AllowsKeyFrames>(lamp)->AddKeyFrame(4);
+    dimmed->SetPropertyValue("Blue", "0.5");
+    // Eased segments within the frames the target plays, so that mutated curves reach the solver.
+    dimmed->SetPropertyValue("EasingX1", "0.7");
+    Pointer<KeyFrame> faded = InterfaceOf<AllowsKeyFrames>(title)->AddKeyFrame(3);
+    faded->SetPropertyValue("Alpha", "1");
+    faded->SetPropertyValue("Easing", "EaseInOut");
     timeLine->AddInstance(lamp, 2, 1, 20);
     timeLine->AddInstance(NewInstance("Instance3D", "NoMember"), 3, 5, 10);
     Pointer<Instance> script = NewInstance("FrameScript", "Script");
