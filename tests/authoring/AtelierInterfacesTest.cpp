@@ -76,7 +76,8 @@ TEST(AtelierInterfaces, ThePluginListNamesEveryClassOnceInItsOrder)
                                             "ViewMenuHandler",
                                             "MenuManagerStdImpl",
                                             "AcceleratorManagerStdImpl",
-                                            "ModelImportCM"};
+                                            "ModelImportCM",
+                                            "SoundImportCM"};
     std::string expected;
     for (const std::string& name : order) expected += name + "\n";
     EXPECT_EQ(GetAuthoringPluginList(), expected);

@@ -20,4 +20,5 @@ SOLVANE_AUTHORING_PLUGIN_LIST(
     "ViewMenuHandler\n"
     "MenuManagerStdImpl\n"
     "AcceleratorManagerStdImpl\n"
-    "ModelImportCM\n")
+    "ModelImportCM\n"
+    "SoundImportCM\n")
