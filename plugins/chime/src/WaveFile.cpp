@@ -13,7 +13,6 @@ namespace {
 // Zero bytes after the samples, so that code reading a little past the end finds silence.
 constexpr int kTailBytes = 31;
 constexpr unsigned kPcmTag = 1;
-
 constexpr unsigned kFloatTag = 3;
 constexpr unsigned kExtensibleTag = 0xFFFE;
 
