@@ -4,6 +4,7 @@
 // refused with its reason while the cast list stays as it was.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -151,6 +152,9 @@ TEST_F(SoundImport, ASixteenBitWaveIsKeptByteForByte)
 TEST_F(SoundImport, DamagedOrFakeFilesAreRefusedWithTheirReasonAndNothingIsAdded)
 {
     const std::string whole = FileText(Sox("whole.wav", "-r 44100 -c 2 -b 16"));
+    // Three gigabytes behind the header of a wave file, without taking the disk space.
+    const std::string huge = Write("huge.wav", whole.substr(0, 44));
+    ASSERT_EQ(truncate(huge.c_str(), int64_t{3} << 30), 0);
     const struct {
         std::string path;
         const char* report;  // the start of what the debugger reports
@@ -158,6 +162,7 @@ TEST_F(SoundImport, DamagedOrFakeFilesAreRefusedWithTheirReasonAndNothingIsAdded
         {Write("fake.wav", "hello world"), "fake.wav is not a wave sound: "},
         {Write("cut.wav", whole.substr(0, 100)), "cut.wav is not a wave sound: it is cut off"},
         {Write("notes.mp3", "just some notes, no sound"), "notes.mp3 cannot be read as a sound: "},
+        {huge, "huge.wav is not a wave sound: it is too large"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -19,6 +20,8 @@ constexpr unsigned kPcmTag = 1;
 // The sound member hands its samples to the sound library with an int size, and a project
 // element must hold them: a conversion that would give more is refused.
 constexpr int64_t kMaxDataBytes = int64_t(1) << 30;
+// A file read for conversion: twice that, room for 32-bit samples becoming 16-bit ones.
+constexpr int64_t kMaxInputBytes = kMaxDataBytes * 2;
 // Rates beyond this are no sound a person hears; they would only overflow the member's frequency.
 constexpr int kMaxFrequency = 768000;
 constexpr sf_count_t kBlockFrames = 4096;
@@ -423,6 +426,14 @@ bool ConvertSoundFile(const std::string& inputPath, const std::string& outputPat
     std::ifstream in(inputPath, std::ios::binary);
     if (!in) {
         error = "it cannot be opened: " + std::string(std::strerror(errno));
+        return false;
+    }
+    // The whole file is read into memory; a file larger than any sound a member holds is not.
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::file_size(inputPath, sizeError);
+    if (!sizeError && size > static_cast<uintmax_t>(kMaxInputBytes)) {
+        error = "it is too large: " + std::to_string(size >> 20) + " MiB, where a sound is read up to " +
+                std::to_string(kMaxInputBytes >> 20) + " MiB";
         return false;
     }
     const std::vector<unsigned char> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
