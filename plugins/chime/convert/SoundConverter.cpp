@@ -344,6 +344,9 @@ bool Decode(const std::vector<unsigned char>& input, std::vector<unsigned char>&
                     " MiB as 16-bit samples";
             return false;
         }
+        const size_t start = wave.size();
+        wave.resize(start + static_cast<size_t>(read) * channels * 2);
+        unsigned char* target = wave.data() + start;
         for (sf_count_t frame = 0; frame < read; ++frame) {
             const double* samples = block.data() + frame * info.channels;
             int16_t out[2];
@@ -358,10 +361,7 @@ bool Decode(const std::vector<unsigned char>& input, std::vector<unsigned char>&
                 out[0] = Sample16(left);
                 out[1] = Sample16(right);
             }
-            for (int c = 0; c < channels; ++c) {
-                wave.resize(wave.size() + 2);
-                StoreLE16(&wave[wave.size() - 2], static_cast<uint16_t>(out[c]));
-            }
+            for (int c = 0; c < channels; ++c, target += 2) StoreLE16(target, static_cast<uint16_t>(out[c]));
         }
         frames += read;
     }
