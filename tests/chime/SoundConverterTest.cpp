@@ -312,6 +312,26 @@ TEST_F(SoundConverter, MpegAndOpusPlayAsTheDecoderReadsThem)
     }
 }
 
+// Float samples beyond full scale are held at its ends, and one that is no number is silence.
+TEST_F(SoundConverter, FloatSamplesOutOfRangeAreHeldAndNoNumberIsSilence)
+{
+    const float values[] = {std::nanf(""), INFINITY, -INFINITY, 2.0f, -2.0f, 0.5f, -1.0f};
+    const int expected[] = {0, 32767, -32768, 32767, -32768, 16384, -32768};
+    Bytes samples(sizeof values);
+    for (size_t i = 0; i < std::size(values); ++i) {
+        uint32_t word;
+        std::memcpy(&word, &values[i], 4);
+        StoreLE32(&samples[4 * i], word);
+    }
+    Bytes wave;
+    SoundConversion result;
+    std::string error;
+    ASSERT_TRUE(
+        ConvertSound(RiffBytes({{"fmt ", FormatFields(3, 1, 8000, 4, 32)}, {"data", samples}}), wave, result, error))
+        << error;
+    EXPECT_EQ(Play(wave).samples, std::vector<int>(std::begin(expected), std::end(expected)));
+}
+
 // What cannot be read as a sound is refused with the reason, and gives nothing.
 TEST_F(SoundConverter, DamagedAndFakeFilesAreRefusedWithTheirReason)
 {

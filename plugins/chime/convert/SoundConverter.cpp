@@ -278,9 +278,11 @@ std::vector<MixShare> StereoMix(SNDFILE* file, const SF_INFO& info)
 }
 
 // A sample of full scale 1.0 as 16 bits, rounded to the nearest step, halves away from the floor
-// like other converters do, and held at the ends of the range.
+// like other converters do, and held at the ends of the range. A float sample that is no number
+// at all is silence.
 int16_t Sample16(double value)
 {
+    if (std::isnan(value)) return 0;
     const double scaled = std::floor(value * 32768.0 + 0.5);
     return static_cast<int16_t>(std::clamp(scaled, -32768.0, 32767.0));
 }
