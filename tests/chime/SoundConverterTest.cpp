@@ -332,6 +332,36 @@ TEST_F(SoundConverter, FloatSamplesOutOfRangeAreHeldAndNoNumberIsSilence)
     EXPECT_EQ(Play(wave).samples, std::vector<int>(std::begin(expected), std::end(expected)));
 }
 
+// A wave file whose chunks the member's reader would take differently from a plain reading (a
+// second format after the samples, a second block of samples, a RIFF size ending before them) is
+// never kept as it is: what is stored plays whole, as the converter said.
+TEST_F(SoundConverter, UnusualChunkLayoutsAreWrittenAnew)
+{
+    const Bytes mono8 = FormatFields(1, 1, 8000, 1, 8);
+    const Bytes stereo16 = FormatFields(1, 2, 8000, 4, 16);
+    const Bytes samples = PatternBytes(64);
+    const struct {
+        const char* what;
+        Bytes file;
+    } cases[] = {
+        {"a second format after the samples", RiffBytes({{"fmt ", stereo16}, {"data", samples}, {"fmt ", mono8}})},
+        {"two blocks of samples", RiffBytes({{"fmt ", stereo16}, {"data", samples}, {"data", PatternBytes(8)}})},
+        {"a RIFF size ending before the samples", RiffBytes({{"fmt ", stereo16}, {"data", samples}}, 4 + 8 + 16)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes wave;
+        SoundConversion result;
+        std::string error;
+        if (!ConvertSound(c.file, wave, result, error)) continue;  // refused with a reason is fine too
+        EXPECT_FALSE(result.keptAsIs);
+        const Played played = Play(wave);
+        EXPECT_EQ(played.channels, result.channels);
+        EXPECT_EQ(played.frequency, result.frequency);
+        EXPECT_EQ(played.samples.size(), static_cast<size_t>(result.frames * result.channels));
+    }
+}
+
 // What cannot be read as a sound is refused with the reason, and gives nothing.
 TEST_F(SoundConverter, DamagedAndFakeFilesAreRefusedWithTheirReason)
 {

@@ -29,9 +29,12 @@ const double kHalfPower = std::sqrt(0.5);
 
 // The parts of a RIFF WAVE file that decide whether the sound member plays it as it is.
 struct RiffWave {
-    bool hasFormat = false;
-    bool hasData = false;
+    int formats = 0;  // "fmt " chunks
+    int datas = 0;    // "data" chunks
     bool formatBeforeData = false;
+    // The member's reader ends its walk where the RIFF size says the file ends; a "data" chunk
+    // behind that is not read.
+    bool dataWithinRiffSize = false;
     unsigned tag = 0, channels = 0, bitsPerSample = 0, blockAlign = 0;
     uint32_t frequency = 0, dataSize = 0;
 };
@@ -46,6 +49,8 @@ bool IsRiffWave(const std::vector<unsigned char>& file)
 // A chunk after the samples that is cut off (a tag list, a cue list) costs nothing and is let go.
 std::string WalkRiffWave(const std::vector<unsigned char>& file, RiffWave& wave)
 {
+    // What the RIFF size leaves for chunks, counted down as the member's reader counts it.
+    int64_t remaining = ((static_cast<int64_t>(LoadLE32(file.data() + 4)) + 1) & ~int64_t(1)) - 4;
     size_t position = 12;
     while (position + 8 <= file.size()) {
         const unsigned char* header = file.data() + position;
@@ -56,7 +61,7 @@ std::string WalkRiffWave(const std::vector<unsigned char>& file, RiffWave& wave)
             if (size < 16) return "its \"fmt \" chunk is shorter than the format it must hold";
             if (there < 16) return "it is cut off inside its \"fmt \" chunk";
             const unsigned char* fields = file.data() + body;
-            wave.hasFormat = true;
+            ++wave.formats;
             wave.tag = LoadLE16(fields);
             wave.channels = LoadLE16(fields + 2);
             wave.frequency = LoadLE32(fields + 4);
@@ -67,23 +72,28 @@ std::string WalkRiffWave(const std::vector<unsigned char>& file, RiffWave& wave)
                 return "it is cut off: its \"data\" chunk should hold " + std::to_string(size) +
                        " bytes of sound, the file holds " + std::to_string(there) + " of them";
             }
-            wave.formatBeforeData = wave.hasFormat;
-            wave.hasData = true;
+            wave.formatBeforeData = wave.formats > 0;
+            wave.dataWithinRiffSize = remaining != 0;
+            ++wave.datas;
             wave.dataSize = size;
         }
         if (size > there) break;
+        if (remaining != 0) remaining -= 8 + ((static_cast<int64_t>(size) + 1) & ~int64_t(1));
         position = body + size + (size & 1);
     }
-    if (!wave.hasFormat) return "it has no \"fmt \" chunk saying how its sound is stored";
-    if (!wave.hasData) return "it has no \"data\" chunk, or it is cut off before it";
+    if (wave.formats == 0) return "it has no \"fmt \" chunk saying how its sound is stored";
+    if (wave.datas == 0) return "it has no \"data\" chunk, or it is cut off before it";
     return std::string();
 }
 
-// Whether the sound member reads these samples as they are (its reader knows 8 and 16 bits, mono
-// and stereo, of a plain PCM header).
+// Whether the sound member reads these samples as they are: its reader knows 8 and 16 bits, mono
+// and stereo, of a plain PCM header. Anything unusual about the chunks (a second format or a
+// second block of samples, a RIFF size that ends before them) is left to the decoder, which
+// writes the sound anew in the plain layout.
 bool PlaysAsIs(const RiffWave& wave)
 {
-    return wave.formatBeforeData && wave.tag == kPcmTag && (wave.channels == 1 || wave.channels == 2) &&
+    return wave.formats == 1 && wave.datas == 1 && wave.formatBeforeData && wave.dataWithinRiffSize &&
+           wave.tag == kPcmTag && (wave.channels == 1 || wave.channels == 2) &&
            (wave.bitsPerSample == 8 || wave.bitsPerSample == 16) &&
            wave.blockAlign == wave.channels * wave.bitsPerSample / 8;
 }
