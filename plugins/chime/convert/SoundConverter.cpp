@@ -24,7 +24,8 @@ constexpr int64_t kMaxDataBytes = int64_t(1) << 30;
 constexpr int64_t kMaxInputBytes = kMaxDataBytes * 2;
 // Rates beyond this are no sound a person hears; they would only overflow the member's frequency.
 constexpr int kMaxFrequency = 768000;
-constexpr sf_count_t kBlockFrames = 4096;
+// Samples decoded at a time, whatever the channel count (a file may state up to 1,024 channels).
+constexpr sf_count_t kBlockSamples = 32768;
 const double kHalfPower = std::sqrt(0.5);
 
 // The parts of a RIFF WAVE file that decide whether the sound member plays it as it is.
@@ -345,10 +346,11 @@ bool Decode(const std::vector<unsigned char>& input, std::vector<unsigned char>&
     // Integer samples come at full scale 1.0 exactly; float samples as they are.
     sf_command(file.get(), SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
     wave = WaveHeader(channels, info.samplerate, 0);
-    std::vector<double> block(static_cast<size_t>(kBlockFrames) * static_cast<size_t>(info.channels));
+    const sf_count_t blockFrames = std::max<sf_count_t>(1, kBlockSamples / info.channels);
+    std::vector<double> block(static_cast<size_t>(blockFrames) * static_cast<size_t>(info.channels));
     int64_t frames = 0;
     for (;;) {
-        const sf_count_t read = sf_readf_double(file.get(), block.data(), kBlockFrames);
+        const sf_count_t read = sf_readf_double(file.get(), block.data(), blockFrames);
         if (read <= 0) break;
         if ((frames + read) * channels * 2 > kMaxDataBytes) {
             wave.clear();
