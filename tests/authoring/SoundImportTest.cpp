@@ -22,7 +22,7 @@
 #include "SoundPlugins.h"
 #include "menus/InsertMenuHandler.h"
 
-TARN_REGISTER_CLASS(TestPlayerTimer, SharedObject, PlayerTimer)
+TARN_REGISTER_CLASS(TestPlayerTimer, SharedObject, PlayerTimer);
 
 namespace {
 

@@ -3,11 +3,11 @@
 // authoring program runs it when a sound is inserted into the cast list; authors and scripts can
 // run it themselves.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "SoundConverter.h"
+#include "ToolArguments.h"
 
 namespace {
 
@@ -29,24 +29,11 @@ const char kUsage[] =
 
 int main(int argc, char** argv)
 {
-    bool quiet = false;
-    bool options = true;
-    std::vector<const char*> files;
-    for (int i = 1; i < argc; ++i) {
-        if (options && std::strcmp(argv[i], "--") == 0) {
-            options = false;
-        } else if (options && (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (options && std::strcmp(argv[i], "--quiet") == 0) {
-            quiet = true;
-        } else if (options && argv[i][0] == '-' && argv[i][1] != '\0') {
-            std::fprintf(stderr, "soundconvert: unknown option %s\n%s", argv[i], kUsage);
-            return 2;
-        } else {
-            files.push_back(argv[i]);
-        }
-    }
+    ToolArguments arguments;
+    if (const std::optional<int> status = ReadToolArguments(argc, argv, "soundconvert", kUsage, {"--quiet"}, arguments))
+        return *status;
+    const bool quiet = arguments.Has("--quiet");
+    const std::vector<const char*>& files = arguments.files;
     if (files.size() != 2) {
         std::fprintf(stderr, "soundconvert: %s\n%s",
                      files.size() < 2 ? "give an input and an output file" : "too many files", kUsage);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MemoryFile.h"
+#include "MemoryStream.h"
 #include "SoundConverter.h"
 #include "WaveFile.h"
 
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int format = 0, length = 0, frequency = 0;
     void* samples = nullptr;
     String unplayable;
-    LoadWaveFile(new MemoryFile(wave), "memory", format, samples, length, frequency, unplayable);
+    LoadWaveFile(new MemoryStream(wave), "memory", format, samples, length, frequency, unplayable);
     const bool stereo = format == kWaveStereo8 || format == kWaveStereo16;
     if (!unplayable.IsEmpty() || !samples || frequency != result.frequency || stereo != (result.channels == 2)) {
         std::abort();
