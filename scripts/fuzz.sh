@@ -13,13 +13,13 @@ Usage: scripts/fuzz.sh [--runs N] [TARGET] [SECONDS]
 Builds the fuzzing targets with clang in build/fuzz and runs TARGET (all of them, one after the
 other, when TARGET is "all" or left out) for SECONDS seconds each (60 when left out), or, with
 --runs, until N inputs have been executed (SECONDS then bounds each target, no bound when left out).
-Targets: cob image script wave container archive config elf project
+Targets: cob image script wave sound container archive config elf project
 The run fails when a target finds an input that crashes it, leaks, or runs longer than a second
 (FUZZ_TIMEOUT=N seconds instead, for a machine so busy that a second of wall time is not enough).
 USAGE
 }
 
-targets=(cob image script wave container archive config elf project)
+targets=(cob image script wave sound container archive config elf project)
 target=all
 seconds=
 runs=
@@ -65,6 +65,7 @@ program_of() {
         image) echo "ImageFuzzer ImageCorpus $build/tests/image-corpus" ;;
         script) echo "ScriptFuzzer - tests/core/fuzz/corpus" ;;
         wave) echo "WaveFuzzer WaveCorpus $build/tests/wave-corpus" ;;
+        sound) echo "SoundConvertFuzzer SoundCorpus $build/tests/sound-corpus" ;;
         container) echo "ContainerFuzzer FilesCorpus $build/tests/container-corpus" ;;
         archive) echo "ArchiveFuzzer FilesCorpus $build/tests/archive-corpus" ;;
         config) echo "ConfigFuzzer - tests/framework/fuzz/corpus" ;;

@@ -6,7 +6,7 @@ SOLVANE_PACKAGES=(
     libgl-dev libglu1-mesa-dev libegl-dev libopengl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
     libsdl2-dev libopenal-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev libjpeg-dev libstb-dev
     xvfb xauth xdotool x11-apps x11-utils imagemagick e2fsprogs
-    libassimp-dev assimp-testmodels assimp-utils alsa-utils sox
+    libassimp-dev assimp-testmodels assimp-utils alsa-utils sox libsndfile1-dev
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
     dpkg-dev desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl qt6-qpa-plugins
 )

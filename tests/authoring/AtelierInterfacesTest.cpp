@@ -68,7 +68,7 @@ TEST(AtelierInterfaces, ThePluginListNamesEveryClassOnceInItsOrder)
                                             "EditMenuHandler",      "InsertMenuHandler",
                                             "ViewMenuHandler",      "HelpMenuHandler",
                                             "MenuManagerStdImpl",   "AcceleratorManagerStdImpl",
-                                            "ModelImportCM"};
+                                            "ModelImportCM",        "SoundImportCM"};
     std::string expected;
     for (const std::string& name : order) expected += name + "\n";
     EXPECT_EQ(GetAuthoringPluginList(), expected);

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "CastMember.h"
 #include "Project.h"
+#include "RecordingDebugger.h"
 #include "SoundPlugins.h"
 
 TARN_REGISTER_CLASS(TestPlayerTimer, SharedObject, PlayerTimer);
@@ -228,6 +230,35 @@ TEST_F(Playback, ProjectsKeepSoundAndSoundLoop)
     SetTimer(true);
     GoTo(1);
     EXPECT_TRUE(Now().IsAudible());
+}
+
+// A project made before sounds were converted on import may hold a wave file of a layout the
+// member cannot play: opening it says so, naming the member, and the member stays silent.
+TEST_F(Playback, AMemberOfALayoutItCannotPlaySaysSoWhenItsProjectOpens)
+{
+    const char* expected =
+        "The sound member \"float\" cannot be played: its wave file holds 32-bit floating-point samples. Insert the "
+        "sound file again to convert it.\n";
+    {
+        ScopedRecordingDebugger reports;
+        AddWaveMember("float.wav");
+        EXPECT_EQ(reports.Errors(), std::vector<std::string>({expected}));
+    }
+    AddSoundingInstance("float", 1, 20);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("solvane-unplayable-" + std::to_string(getpid()) + ".slv");
+    Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
+    ASSERT_TRUE(project->SaveProject(nullptr, path.c_str()));
+    project->NewProject();
+    {
+        ScopedRecordingDebugger reports;
+        ASSERT_TRUE(project->OpenProject(nullptr, path.c_str()));
+        EXPECT_EQ(reports.Errors(), std::vector<std::string>({expected}));
+    }
+    std::filesystem::remove(path);
+    SetTimer(true);
+    GoTo(1);
+    EXPECT_TRUE(Now().IsSilent());
 }
 
 namespace {

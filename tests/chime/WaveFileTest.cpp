@@ -20,13 +20,16 @@ struct Wave {
     int frequency = 0;
     Bytes samples;
     bool tailIsZero = true;  // the 31 bytes after the samples
+    std::string unplayable;
 };
 
 Wave Read(Pointer<QVFile> file, const char* path)
 {
     Wave wave;
     void* data = nullptr;
-    LoadWaveFile(file, path, wave.format, data, wave.size, wave.frequency);
+    String unplayable;
+    LoadWaveFile(file, path, wave.format, data, wave.size, wave.frequency, unplayable);
+    wave.unplayable = unplayable.c_str();
     if (data) {
         const auto* bytes = static_cast<const unsigned char*>(data);
         wave.samples.assign(bytes, bytes + wave.size);
@@ -189,5 +192,30 @@ TEST(WaveFiles, HostileFilesReadOnlyWhatIsThere)
         EXPECT_EQ(wave.frequency, c.frequency) << c.what;
         EXPECT_EQ(wave.samples, Bytes(samples.begin(), samples.begin() + c.size)) << c.what;
         EXPECT_EQ(wave.size, static_cast<int>(c.size)) << c.what;
+    }
+}
+
+// Layouts the four sample formats cannot carry are not read as noise: no samples, and a word on
+// what the file holds, which the member reports when its project opens.
+TEST(WaveFiles, LayoutsTheFormatsCannotCarryGiveNoSamplesAndSayWhatTheyHold)
+{
+    const Bytes samples = PatternBytes(96);
+    const struct {
+        Bytes format;
+        const char* unplayable;
+    } cases[] = {
+        {FormatFields(1, 1, 48000, 3, 24), "24-bit samples"},
+        {FormatFields(1, 2, 48000, 8, 32), "32-bit samples"},
+        {FormatFields(1, 3, 48000, 6, 16), "3 channels"},
+        {FormatFields(3, 1, 48000, 4, 32), "32-bit floating-point samples"},
+        {FormatFields(0xFFFE, 2, 48000, 4, 16), "samples under an extensible format header"},
+        {FormatFields(2, 1, 8000, 256, 4), "samples of format 2, which is not PCM"},
+        {FormatFields(1, 2, 48000, 4, 16), ""},
+        {FormatFields(1, 1, 8000, 1, 8), ""},
+    };
+    for (const auto& c : cases) {
+        const Wave wave = ReadBytes(RiffBytes({{"fmt ", c.format}, {"data", samples}}));
+        EXPECT_EQ(wave.unplayable, c.unplayable);
+        EXPECT_EQ(wave.size, *c.unplayable ? 0 : 96) << c.unplayable;
     }
 }

@@ -17,6 +17,7 @@
 #include "TimeLine.h"
 #include "import/ImportFilter.h"
 #include "import/ModelImportCM.h"
+#include "import/SoundImportCM.h"
 #include "module/AtelierInterfaces.h"
 #include "project/ProjectEdits.h"
 #include "windows/FileDialogs.h"
@@ -179,12 +180,16 @@ bool InsertMenuHandler::ImportCastMember(const QString& path)
             }
             if (!loaded) {
                 ShowImportProblem(QMessageBox::Critical, "Unable to load cast member!\n");
+                // The sound importer reads every wave file the wave member reads, and more: a file
+                // it refuses is damaged, and the wave member would only take it as silence.
+                if (InterfaceOf<SoundImportCM>(member)) return false;
                 continue;
             }
-            // A model of another format was converted on loading: the cast list receives the 3D
-            // member of the converted file.
+            // A model of another format or a sound was converted on loading: the cast list
+            // receives the 3D or wave member of the converted file.
             Pointer<CastMember> added = member;
             if (const ModelImportCM* import = InterfaceOf<ModelImportCM>(member)) added = import->GetImportedMember();
+            if (const SoundImportCM* import = InterfaceOf<SoundImportCM>(member)) added = import->GetImportedMember();
             castList->AddCastMember(added);
             if (const Pointer<VirtualDC> window = GetSharedInterface<VirtualDC>(kCastListWindowName))
                 window->RedrawVirtualDC();

@@ -22,4 +22,5 @@ SOLVANE_AUTHORING_PLUGIN_LIST(
     "HelpMenuHandler\n"
     "MenuManagerStdImpl\n"
     "AcceleratorManagerStdImpl\n"
-    "ModelImportCM\n")
+    "ModelImportCM\n"
+    "SoundImportCM\n")

@@ -21,7 +21,8 @@ class TARN_EXPORT WaveCM : public virtual BasePlugin, public virtual CastMember,
     String GetShortName() override;
     Array<String> GetSupportedExtensions() override;
     // Reads the file into a new sound buffer, once: later calls answer true at once. A file that
-    // cannot be read, or holds no PCM samples, gives an empty buffer and still counts as loaded;
+    // cannot be read, or holds no PCM samples, gives an empty buffer and still counts as loaded
+    // (samples of a layout the member cannot play are reported, naming the member);
     // so does every member while the sound library is not started (no buffer at all). False when
     // no buffer could be created (reported). The file reference is dropped either way.
     bool LoadFromFile() override;

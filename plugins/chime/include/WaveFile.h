@@ -16,6 +16,8 @@ enum WaveSampleFormat {
 // the results are the defaults: 16-bit mono, no data, size 0, 22050 Hz; they stay so for an empty
 // path, a file that cannot be opened, or one without PCM ("fmt " format tag 1). `data` receives
 // `size` sample bytes that were really read from the file (whole blocks only), followed by 31 zero
-// bytes; the caller releases it with std::free.
+// bytes; the caller releases it with std::free. Samples of a layout the four formats cannot carry
+// (24 or 32 bits, float, an extensible header, more than two channels) are not read: `unplayable`
+// then says what the file holds ("24-bit samples"), and is empty otherwise.
 TARN_EXPORT void LoadWaveFile(Pointer<QVFile> file, const String& path, int& format, void*& data, int& size,
-                              int& frequency);
+                              int& frequency, String& unplayable);

@@ -72,7 +72,16 @@ bool WaveCM::LoadFromFile()
     }
     int format = 0, size = 0, frequency = 0;
     void* data = nullptr;
-    LoadWaveFile(file, m_path, format, data, size, frequency);
+    String unplayable;
+    LoadWaveFile(file, m_path, format, data, size, frequency, unplayable);
+    // A file written by a newer sound editor, put into a project before sounds were converted on
+    // import: the author learns which member is silent and how to mend it.
+    if (!unplayable.IsEmpty()) {
+        Tarn::GetDebugger()->ErrorOut(
+            "The sound member \"%s\" cannot be played: its wave file holds %s. Insert the sound file again to "
+            "convert it.\n",
+            GetShortName().c_str(), unplayable.c_str());
+    }
     // The library copies the samples. A layout it refuses (a frequency of 0, a size that is not
     // a whole number of its frames) leaves the buffer empty, like a file without samples.
     alBufferData(m_buffer, format, data, size, frequency);

@@ -6,17 +6,34 @@
 
 #include "DiskFile.h"
 #include "LittleEndian.h"
+#include "TarnFormat.h"
 
 namespace {
 
 // Zero bytes after the samples, so that code reading a little past the end finds silence.
 constexpr int kTailBytes = 31;
 constexpr unsigned kPcmTag = 1;
+constexpr unsigned kFloatTag = 3;
+constexpr unsigned kExtensibleTag = 0xFFFE;
 
 struct WaveFormat {
     unsigned tag = 0;  // 0 until a "fmt " chunk was read
     unsigned blockAlign = 0;
+    unsigned channels = 0;
+    unsigned bitsPerSample = 0;
 };
+
+// What a format holds that the four sample formats cannot carry, or empty when they can. The
+// samples of such a format are not read: taken as 16-bit stereo they would only be noise.
+String UnplayableLayout(const WaveFormat& wave)
+{
+    if (wave.tag == kExtensibleTag) return "samples under an extensible format header";
+    if (wave.tag == kFloatTag) return Format("%u-bit floating-point samples", wave.bitsPerSample);
+    if (wave.tag != kPcmTag) return Format("samples of format %u, which is not PCM", wave.tag);
+    if (wave.bitsPerSample != 8 && wave.bitsPerSample != 16) return Format("%u-bit samples", wave.bitsPerSample);
+    if (wave.channels > 2) return Format("%u channels", wave.channels);
+    return String();
+}
 
 int SampleFormat(unsigned channels, unsigned bitsPerSample)
 {
@@ -55,8 +72,10 @@ void ReadSamples(QVFile* file, uint32_t chunkSize, unsigned blockAlign, void*& d
 
 }  // namespace
 
-void LoadWaveFile(Pointer<QVFile> file, const String& path, int& format, void*& data, int& size, int& frequency)
+void LoadWaveFile(Pointer<QVFile> file, const String& path, int& format, void*& data, int& size, int& frequency,
+                  String& unplayable)
 {
+    unplayable = String();
     if (!file) file = new DiskFile;
     format = kWaveMono16;
     data = nullptr;
@@ -83,12 +102,21 @@ void LoadWaveFile(Pointer<QVFile> file, const String& path, int& format, void*& 
                 if (file->ReadData(fields, 16, 1) != 1) break;
                 wave.tag = LoadLE16(fields);
                 wave.blockAlign = LoadLE16(fields + 12);
+                wave.channels = LoadLE16(fields + 2);
+                wave.bitsPerSample = LoadLE16(fields + 14);
                 if (wave.tag == kPcmTag) {
-                    format = SampleFormat(LoadLE16(fields + 2), LoadLE16(fields + 14));
+                    format = SampleFormat(wave.channels, wave.bitsPerSample);
                     frequency = static_cast<int>(LoadLE32(fields + 4));
                 }
-            } else if (std::memcmp(chunk, "data", 4) == 0 && wave.tag == kPcmTag && wave.blockAlign > 0) {
-                ReadSamples(file, chunkSize, wave.blockAlign, data, size);
+            } else if (std::memcmp(chunk, "data", 4) == 0 && wave.tag != 0) {
+                unplayable = UnplayableLayout(wave);
+                if (unplayable.IsEmpty() && wave.blockAlign > 0) {
+                    ReadSamples(file, chunkSize, wave.blockAlign, data, size);
+                } else if (data) {
+                    std::free(data);  // a later "data" chunk replaces an earlier one
+                    data = nullptr;
+                    size = 0;
+                }
             }
             // Every chunk is left at its stated end plus the pad byte of an odd size, whatever was
             // read of it, so the next chunk header is found where the file says it is.

@@ -1,6 +1,6 @@
 // The fuzzing target of the wave reader: any bytes are read as a wave file, which must come back
 // without a crash, a leak or undefined behaviour, with one of the four sample formats, a size that
-// is whole blocks, and the 31 zero bytes after the samples.
+// is whole blocks, and the 31 zero bytes after the samples; samples said to be unplayable are not read.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -14,9 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     void* samples = nullptr;
     int length = -1;
     int frequency = 0;
+    String unplayable;
     LoadWaveFile(new MemoryStream(std::vector<unsigned char>(data, data + size)), "memory", format, samples, length,
-                 frequency);
-    if (format < kWaveMono8 || format > kWaveStereo16 || length < 0 || (samples == nullptr && length != 0)) {
+                 frequency, unplayable);
+    if (format < kWaveMono8 || format > kWaveStereo16 || length < 0 || (samples == nullptr && length != 0) ||
+        (!unplayable.IsEmpty() && samples != nullptr)) {
         std::abort();
     }
     if (samples) {
