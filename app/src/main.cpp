@@ -52,7 +52,6 @@ int main(int argc, char** argv)
             break;
     }
 
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     // Start-up makes the plug-in folder current: a relative project path must be resolved first.
     const QString projectFile = line.projectFile.empty()
