@@ -101,14 +101,15 @@ QImage OGLWnd::GrabFramebuffer()
     CaptureRC();
     QImage picture;
     {
-        QOpenGLFramebufferObject target(AtLeastOne(qRound(m_clientWidth * m_pixelRatio)),
-                                        AtLeastOne(qRound(m_clientHeight * m_pixelRatio)),
-                                        QOpenGLFramebufferObject::Depth);
+        // The view's size now: a native window learns of a new size a moment after its view.
+        QOpenGLFramebufferObject target(AtLeastOne(qRound(width() * m_pixelRatio)),
+                                        AtLeastOne(qRound(height() * m_pixelRatio)), QOpenGLFramebufferObject::Depth);
         if (target.bind()) {
-            ResizeGL(m_clientWidth, m_clientHeight);
+            ResizeGL(width(), height());
             RenderScene();
             picture = target.toImage();
             target.release();
+            ResizeGL(m_clientWidth, m_clientHeight);
         }
     }
     ReleaseRC();

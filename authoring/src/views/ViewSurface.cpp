@@ -80,7 +80,14 @@ class NativeWindowSurface : public QOpenGLWindow, public ViewSurface {
     QOpenGLContext* GetContext() const override { return context(); }
     void MakeCurrent() override { makeCurrent(); }
     void DoneCurrent() override { doneCurrent(); }
-    void ScheduleUpdate() override { update(); }
+    void ScheduleUpdate() override
+    {
+        // Painted on the next turn of the event loop, as a widget is, not after the platform's
+        // update timer: a player tick that came due meanwhile would share one picture with the
+        // next. Whichever request comes first paints; the window is then clean for the other.
+        update();
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest));
+    }
 
   protected:
     void initializeGL() override { InitializeView(); }
