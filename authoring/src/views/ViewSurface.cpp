@@ -6,6 +6,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QOpenGLWindow>
+#include <QPaintEvent>
 #include <QSettings>
 
 #include "OGLWnd.h"
@@ -84,9 +85,10 @@ class NativeWindowSurface : public QOpenGLWindow, public ViewSurface {
     {
         // Painted on the next turn of the event loop, as a widget is, not after the platform's
         // update timer: a player tick that came due meanwhile would share one picture with the
-        // next. Whichever request comes first paints; the window is then clean for the other.
-        update();
-        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest));
+        // next, and a request of the timer arriving after the paint would paint once more.
+        if (m_bPaintPosted) return;
+        m_bPaintPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(PaintRequest()));
     }
 
   protected:
@@ -109,7 +111,23 @@ class NativeWindowSurface : public QOpenGLWindow, public ViewSurface {
     void keyPressEvent(QKeyEvent* event) override { ToFocus(event); }
     void keyReleaseEvent(QKeyEvent* event) override { ToFocus(event); }
 
+    bool event(QEvent* event) override
+    {
+        if (event->type() != PaintRequest()) return QOpenGLWindow::event(event);
+        m_bPaintPosted = false;
+        if (isExposed()) {
+            QPaintEvent paint(QRect(QPoint(0, 0), size()));
+            QOpenGLWindow::event(&paint);
+        }
+        return true;
+    }
+
   private:
+    static QEvent::Type PaintRequest()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
     void ToFocus(QKeyEvent* event)
     {
         QWidget* focus = QApplication::focusWidget();
@@ -117,6 +135,7 @@ class NativeWindowSurface : public QOpenGLWindow, public ViewSurface {
     }
 
     QWidget* m_pContainer;
+    bool m_bPaintPosted = false;
 };
 
 }  // namespace
