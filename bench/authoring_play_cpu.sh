@@ -5,23 +5,32 @@
 # with the mouse moving over the camera view (the mouse-script picking thread at work), each beside
 # `SolvaneViewer --size 450x350` playing the same project for the same time. One line each.
 # It builds nothing: give it a Release app folder (scripts/run.sh builds build/release/app).
-#   bench/authoring_play_cpu.sh APP_FOLDER [SECONDS]        (default 10 s per measurement)
+#   bench/authoring_play_cpu.sh APP_FOLDER [SECONDS [OTHER_APP_FOLDER]]   (default 10 s per measurement)
+# With OTHER_APP_FOLDER (another build, say before a change) each EaselTool measurement is made for
+# both programs, one after the other, against the same viewer figures: both see the same machine.
 # Without DISPLAY it runs itself on a private Xvfb (1280x1024x24), as the tests do.
 set -eu
 
 usage() {
-    echo "Usage: $0 APP_FOLDER [SECONDS]" >&2
+    echo "Usage: $0 APP_FOLDER [SECONDS [OTHER_APP_FOLDER]]" >&2
     exit 2
 }
-[ $# -ge 1 ] && [ $# -le 2 ] || usage
+[ $# -ge 1 ] && [ $# -le 3 ] || usage
 app=$(cd "$1" && pwd) || usage
 seconds=${2:-10}
 case "$seconds" in '' | *[!0-9]*) usage ;; esac
-for file in EaselTool SolvaneViewer demo.slv demo-frame-scripts.slv; do
-    [ -e "$app/$file" ] || { echo "$0: $app has no $file (build the app folder first)" >&2; exit 1; }
+apps=$app
+if [ $# -eq 3 ]; then
+    other=$(cd "$3" && pwd) || usage
+    apps="$app $other"
+fi
+for folder in $apps; do
+    for file in EaselTool SolvaneViewer demo.slv demo-frame-scripts.slv; do
+        [ -e "$folder/$file" ] || { echo "$0: $folder has no $file (build the app folder first)" >&2; exit 1; }
+    done
 done
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$app" "$seconds"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
 fi
 for tool in xdotool awk; do
     command -v "$tool" > /dev/null || { echo "$0: needs $tool" >&2; exit 1; }
@@ -75,10 +84,11 @@ viewer_cpu() {
     stop
 }
 
-# Starts EaselTool on `$1` with its camera view, then opens the other three views when `$2` is 4.
+# Starts EaselTool of the app folder `$3` on `$1` with its camera view, then opens the other three
+# views when `$2` is 4.
 start_easel() {
     cp "$1" "$scratch/project.slv"
-    "$app/EaselTool" "$scratch/project.slv" 2>> "$scratch/easel.err" &
+    "$3/EaselTool" "$scratch/project.slv" 2>> "$scratch/easel.err" &
     pid=$!
     # The main window may be made again as its first view opens: the id is the one that stays.
     window=
@@ -134,28 +144,39 @@ echo "CPU time over $seconds s of playing, user + system; the viewer plays the s
 viewer=$(viewer_cpu "$app/demo.slv")
 report "SolvaneViewer --size 450x350, demo" "$viewer" "$viewer" ""
 
-start_easel "$app/demo.slv" 1
-idle=$(measure "")
-play
-one=$(measure "")
-mouse=$(measure move_mouse)
-stop
-report "EaselTool, camera view, stopped" "$idle" "$viewer" ""
-report "EaselTool, camera view, playing" "$one" "$viewer" "2"
-report "EaselTool, camera view, playing, mouse moving" "$mouse" "$viewer" ""
+# Every EaselTool measurement, for the app folder `$1`; its lines are marked `$2` when two are compared.
+easel_series() {
+    start_easel "$app/demo.slv" 1 "$1"
+    idle=$(measure "")
+    play
+    one=$(measure "")
+    mouse=$(measure move_mouse)
+    stop
+    report "EaselTool$2, camera view, stopped" "$idle" "$viewer" ""
+    report "EaselTool$2, camera view, playing" "$one" "$viewer" "2"
+    report "EaselTool$2, camera view, playing, mouse moving" "$mouse" "$viewer" ""
 
-start_easel "$app/demo.slv" 4
-idle4=$(measure "")
-play
-four=$(measure "")
-stop
-report "EaselTool, four views, stopped" "$idle4" "$viewer" ""
-report "EaselTool, four views, playing" "$four" "$viewer" "5"
+    start_easel "$app/demo.slv" 4 "$1"
+    idle4=$(measure "")
+    play
+    four=$(measure "")
+    stop
+    report "EaselTool$2, four views, stopped" "$idle4" "$viewer" ""
+    report "EaselTool$2, four views, playing" "$four" "$viewer" "5"
+
+    start_easel "$app/demo-frame-scripts.slv" 1 "$1"
+    play
+    scripts=$(measure "")
+    stop
+    report "EaselTool$2, camera view, a frame script every frame" "$scripts" "$scripted" "2"
+}
 
 scripted=$(viewer_cpu "$app/demo-frame-scripts.slv")
-start_easel "$app/demo-frame-scripts.slv" 1
-play
-scripts=$(measure "")
-stop
 report "SolvaneViewer, a frame script every frame" "$scripted" "$viewer" ""
-report "EaselTool, camera view, a frame script every frame" "$scripts" "$scripted" "2"
+if [ -z "${other:-}" ]; then
+    easel_series "$app" ""
+else
+    echo "[1] $app/EaselTool, [2] $other/EaselTool"
+    easel_series "$app" " [1]"
+    easel_series "$other" " [2]"
+fi

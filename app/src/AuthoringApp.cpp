@@ -245,8 +245,11 @@ bool AuthoringApp::ShowCameraView()
 bool AuthoringApp::PreTranslateMessage(QObject* target, QEvent* message)
 {
     if (SplashWnd::PreTranslateAppMessage(message)) return true;
-    // Shortcuts belong to the main frame: keys typed into a dialog or a menu stay there.
-    if (m_pMainFrame && target == static_cast<QObject*>(m_pMainFrame->windowHandle()))
+    // Shortcuts belong to the main frame, whose scene views may have native windows of their own:
+    // keys typed into a dialog or a menu stay there.
+    QWindow* window = qobject_cast<QWindow*>(target);
+    while (window && window->parent()) window = window->parent();
+    if (m_pMainFrame && window && window == m_pMainFrame->windowHandle())
         return m_pMainFrame->PreTranslateMessage(message);
     return false;
 }

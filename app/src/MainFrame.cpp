@@ -8,7 +8,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QOpenGLWidget>
 #include <QPointer>
 #include <QStatusBar>
 
@@ -105,13 +104,6 @@ CMainFrame::~CMainFrame() = default;
 
 bool CMainFrame::Create()
 {
-    // The views are OpenGL widgets, which Qt composes into their window through an OpenGL
-    // surface. A window made without one is made again, as a new X window, when the first view
-    // opens, and whatever holds its old id loses it. An OpenGL widget that is never shown makes
-    // the window OpenGL-ready from its first frame; being hidden, it has no context of its own.
-    auto* openGLReady = new QOpenGLWidget(this);
-    openGLReady->setObjectName("OpenGLReady");
-    openGLReady->hide();
     SplashWnd::ShowSplashScreen(this);
     m_pMdiArea = new QMdiArea(this);
     setCentralWidget(m_pMdiArea);

@@ -52,7 +52,6 @@ int main(int argc, char** argv)
             break;
     }
 
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     // The desktop entry the window belongs to, for the desktop's icon and grouping.
     QGuiApplication::setDesktopFileName("org.solvane.EaselTool");

@@ -5,7 +5,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QOpenGLWidget>
+#include <QOpenGLWindow>
 #include <QPaintEvent>
 #include <QStatusBar>
 #include <QTest>
@@ -235,21 +235,23 @@ TEST_F(MainFrameTest, ANewFrameNumberRepaintsItsPaneAloneNotTheWholeStatusBar)
     EXPECT_EQ(panePaints.painted, QRegion(pane->rect()));
 }
 
-TEST_F(MainFrameTest, KeepsItsNativeWindowWhenTheFirstOpenGLViewOpens)
+TEST_F(MainFrameTest, StaysARasterWindowWithItsNativeWindowWhenAnOpenGLViewOpens)
 {
-    // Until a view opens, menus and dialogs are drawn by a window that can already compose OpenGL.
+    // The main window draws without OpenGL; a view brings a native OpenGL window of its own, in a
+    // window container, as the scene views do, and the main window is not made again for it.
     m_frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
     const WId before = m_frame->winId();
-    EXPECT_EQ(m_frame->windowHandle()->surfaceType(), QSurface::OpenGLSurface);
+    EXPECT_EQ(m_frame->windowHandle()->surfaceType(), QSurface::RasterSurface);
 
-    QMdiSubWindow* view = m_frame->GetMdiArea()->addSubWindow(new QOpenGLWidget);
+    auto* openGL = new QOpenGLWindow;
+    QMdiSubWindow* view = m_frame->GetMdiArea()->addSubWindow(QWidget::createWindowContainer(openGL));
     view->resize(200, 150);
     view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
-    auto* openGL = static_cast<QOpenGLWidget*>(view->widget());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(openGL));
     EXPECT_TRUE(QTest::qWaitFor([openGL] { return openGL->isValid(); }));
     EXPECT_EQ(m_frame->winId(), before);
+    EXPECT_EQ(m_frame->windowHandle()->surfaceType(), QSurface::RasterSurface);
 }
 
 }  // namespace

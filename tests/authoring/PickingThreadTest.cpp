@@ -11,16 +11,17 @@
 #include <thread>
 
 #include "AuthoringFakes.h"
+#include "ViewInput.h"
 #include "module/AtelierInterfaces.h"
 #include "views/OGLFrame.h"
 #include "views/SceneViews.h"
 
 namespace {
 
-void MoveTo(QWidget* view, const QPoint& at)
+void MoveTo(OGLWnd* view, const QPoint& at)
 {
-    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &move);
+    QMouseEvent move(QEvent::MouseMove, at, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    SendToView(view, [&move](QObject* target) { QApplication::sendEvent(target, &move); });
 }
 
 TEST(PickingThread, TwoCameraViewsFeedTheOnePickingThreadWhileTheyDraw)
@@ -42,14 +43,14 @@ TEST(PickingThread, TwoCameraViewsFeedTheOnePickingThreadWhileTheyDraw)
         frame->show();
         view = static_cast<SceneViewBase*>(frame->GetView());
         ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([view] { return view->isValid(); }));
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->IsReady(); }));
         ASSERT_EQ(view->GetInputHandlers().GetSize(), 1);
     }
 
     for (int i = 0; i < 40; ++i) {
         for (SceneViewBase* view : views) {
             MoveTo(view, QPoint(view->width() / 2 + (i % 7) * 9, view->height() / 2));
-            view->repaint();  // drawing on this thread while the picking thread picks
+            view->GrabFramebuffer();  // drawing on this thread while the picking thread picks
         }
         QTest::qWait(5);
     }

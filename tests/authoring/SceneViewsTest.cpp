@@ -1,5 +1,7 @@
 // The OpenGL document windows and the scene views: layout in the frame, the view set-ups, picking
-// on the user-interface thread and on another thread, and how events reach the input handlers.
+// on the user-interface thread and on another thread, how events reach the input handlers, and
+// how overlapping views stack and take clicks. The suite runs once on each hosting of the views
+// (SOLVANE_VIEW_HOSTING).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +10,9 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <thread>
 
@@ -16,6 +20,7 @@
 #include "InputEvents.h"
 #include "RecordingDebugger.h"
 #include "SceneLock.h"
+#include "ViewInput.h"
 #include "module/AtelierInterfaces.h"
 #include "views/OGLFrame.h"
 #include "views/SceneViews.h"
@@ -115,7 +120,7 @@ class SceneViews : public testing::Test {
         frame->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
         if (frame->GetView()) {
-            EXPECT_TRUE(QTest::qWaitFor([frame] { return frame->GetView()->isValid(); }));
+            EXPECT_TRUE(QTest::qWaitFor([frame] { return frame->GetView()->IsReady(); }));
         }
         return frame;
     }
@@ -209,7 +214,7 @@ TEST_F(SceneViews, APickFindsTheNearerOfTwoOverlappingModelsAndNothingInEmptySpa
         EXPECT_EQ(view->GetInstanceAt(3, 3), nullptr) << viewClass;
 
         // The picture agrees: the near square in front, black around the stage.
-        const QImage picture = view->grabFramebuffer();
+        const QImage picture = view->GrabFramebuffer();
         EXPECT_EQ(picture.pixelColor(centre), QColor(Qt::red)) << viewClass;
         EXPECT_EQ(picture.pixelColor(centre.x() + aside, centre.y()), QColor(Qt::blue)) << viewClass;
         EXPECT_EQ(picture.pixelColor(3, 3), QColor(Qt::black)) << viewClass;
@@ -239,6 +244,61 @@ TEST_F(SceneViews, APickFromAnotherThreadDrawsThroughItsOwnContextAndAgrees)
     EXPECT_EQ(view->GetInstanceAt(x, y), m_player->m_instances[0]);
 }
 
+// Two cascaded views overlap: the upper one is shown whole over the lower one on the screen, and
+// a click on what shows of the lower one makes its document window the active one.
+TEST_F(SceneViews, OverlappingViewsStackOnTheScreenAndAClickActivatesTheLowerOne)
+{
+    OGLFrame* lower = OpenView("FrontView");
+    OGLFrame* upper = OpenView("CameraView");
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    m_window.m_pArea->cascadeSubWindows();
+    m_window.m_pArea->setActiveSubWindow(upper);
+    ASSERT_EQ(m_window.m_pArea->activeSubWindow(), upper);
+    OGLWnd* top = upper->GetView();
+    OGLWnd* below = lower->GetView();
+    ASSERT_TRUE(top->geometry().isValid() && below->geometry().isValid());
+    const QRect shownBelow(below->mapToGlobal(QPoint(0, 0)), below->size());
+    const QRect shownOnTop(top->mapToGlobal(QPoint(0, 0)), top->size());
+    ASSERT_TRUE(shownOnTop.intersects(shownBelow));
+    ASSERT_NE(shownOnTop, shownBelow);
+
+    // What the X server shows where the upper view lies is its own picture. The window and the
+    // picture drawn off screen may place an edge a pixel or two apart; anywhere else a pixel of the
+    // lower view would show through.
+    const QImage picture = top->GrabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), top->size());
+    const auto onAnEdge = [&picture](int x, int y) {
+        const QRgb here = picture.pixel(x, y);
+        for (const QPoint& step : {QPoint(-2, 0), QPoint(-1, 0), QPoint(1, 0), QPoint(2, 0), QPoint(0, -2),
+                                   QPoint(0, -1), QPoint(0, 1), QPoint(0, 2)}) {
+            const QPoint next = QPoint(x, y) + step;
+            if (picture.rect().contains(next) && picture.pixel(next) != here) return true;
+        }
+        return false;
+    };
+    int differing = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QImage shown =
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, shownOnTop.x(), shownOnTop.y(), shownOnTop.width(), shownOnTop.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        differing = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                differing += shown.pixel(x, y) != picture.pixel(x, y) && !onAnEdge(x, y);
+        return differing == 0;
+    })) << differing
+        << " pixels differ";
+
+    // The left edge of the lower view shows beside the upper window.
+    const QPoint visible(2, below->height() / 2);
+    ASSERT_LT(below->mapToGlobal(visible).x(), upper->mapToGlobal(QPoint(0, 0)).x());
+    SendToView(below, [&visible](auto* target) { QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, visible); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window.m_pArea->activeSubWindow() == lower; }));
+}
+
 TEST(SelectionHits, TheNearestRecordWinsTheEarliestOnATieAndAnOverflowPicksNothing)
 {
     const unsigned records[OGLWnd::kSelectionBufferSize] = {1, 900, 950, 4,  // name 4 at 900
@@ -264,17 +324,17 @@ class ViewHandlers : public SceneViews {
     }
     void TearDown() override { m_lists->Uninitialise(); }
 
-    static void Mouse(QWidget* view, QEvent::Type type, Qt::MouseButton button)
+    static void Mouse(OGLWnd* view, QEvent::Type type, Qt::MouseButton button)
     {
         const QPointF at(20, 30);
-        QMouseEvent event(type, at, view->mapToGlobal(at), button, type == QEvent::MouseMove ? Qt::NoButton : button,
-                          Qt::NoModifier);
-        QApplication::sendEvent(view, &event);
+        QMouseEvent event(type, at, at, view->mapToGlobal(at), button,
+                          type == QEvent::MouseMove ? Qt::NoButton : button, Qt::NoModifier);
+        SendToView(view, [&event](QObject* target) { QApplication::sendEvent(target, &event); });
     }
-    static void Key(QWidget* view, int key)
+    static void Key(OGLWnd* view, int key)
     {
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(view, &down);
+        SendToView(view, [&down](QObject* target) { QApplication::sendEvent(target, &down); });
     }
 
     Pointer<AtelierInterfaces> m_lists;

@@ -20,6 +20,7 @@
 #include "PropertyText.h"
 #include "Tarn.h"
 #include "TimeLine.h"
+#include "ViewInput.h"
 #include "menus/ViewMenuHandler.h"
 #include "timeline/TimeLineFrame.h"
 #include "views/OGLFrame.h"
@@ -126,20 +127,22 @@ class TransformHandlers : public testing::Test {
         frame->SetOGLWndClass(viewClass);
         frame->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(s_window));
-        EXPECT_TRUE(QTest::qWaitFor([frame] { return frame->GetView() && frame->GetView()->isValid(); }));
+        EXPECT_TRUE(QTest::qWaitFor([frame] { return frame->GetView() && frame->GetView()->IsReady(); }));
         return static_cast<SceneViewBase*>(frame->GetView());
     }
 
     // Presses `buttons` at `from` (left first), moves in steps by (dx, dy) and lets go.
-    static void Drag(QWidget* view, int buttons, QPoint from, int dx, int dy)
+    static void Drag(OGLWnd* view, int buttons, QPoint from, int dx, int dy)
     {
-        if (buttons & kLeft) QTest::mousePress(view, Qt::LeftButton, {}, from);
-        if (buttons & kRight) QTest::mousePress(view, Qt::RightButton, {}, from);
-        constexpr int kSteps = 4;
-        for (int i = 1; i <= kSteps; ++i) QTest::mouseMove(view, from + QPoint(dx * i / kSteps, dy * i / kSteps));
-        const QPoint to = from + QPoint(dx, dy);
-        if (buttons & kRight) QTest::mouseRelease(view, Qt::RightButton, {}, to);
-        if (buttons & kLeft) QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+        SendToView(view, [&](auto* target) {
+            if (buttons & kLeft) QTest::mousePress(target, Qt::LeftButton, {}, from);
+            if (buttons & kRight) QTest::mousePress(target, Qt::RightButton, {}, from);
+            constexpr int kSteps = 4;
+            for (int i = 1; i <= kSteps; ++i) QTest::mouseMove(target, from + QPoint(dx * i / kSteps, dy * i / kSteps));
+            const QPoint to = from + QPoint(dx, dy);
+            if (buttons & kRight) QTest::mouseRelease(target, Qt::RightButton, {}, to);
+            if (buttons & kLeft) QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+        });
     }
     static QPoint Centre(QWidget* view) { return view->rect().center() + QPoint(1, 1); }
 
@@ -271,10 +274,12 @@ TEST_F(TransformHandlers, DraggingEmptySpacePansAndZoomsTheViewAndNeverBeyondZer
     Drag(view, kLeft, corner, 40, 40);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(view->GetViewTranslation()[i], 0.0f) << i;
     view->SetViewScale(Float3(1, 0, 0));
-    QTest::mousePress(view, Qt::LeftButton, {}, Centre(view));
-    view->SetViewScale(Float3(0, 0, 0));
-    QTest::mouseMove(view, Centre(view) + QPoint(30, 30));
-    QTest::mouseRelease(view, Qt::LeftButton, {}, Centre(view) + QPoint(30, 30));
+    SendToView(view, [view](auto* target) {
+        QTest::mousePress(target, Qt::LeftButton, {}, Centre(view));
+        view->SetViewScale(Float3(0, 0, 0));
+        QTest::mouseMove(target, Centre(view) + QPoint(30, 30));
+        QTest::mouseRelease(target, Qt::LeftButton, {}, Centre(view) + QPoint(30, 30));
+    });
     for (const char* name : {"TranslateX", "TranslateY", "TranslateZ"})
         EXPECT_EQ(Value(m_cube.Get(), name), 0.0) << name;
 }

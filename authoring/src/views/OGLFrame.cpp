@@ -85,7 +85,7 @@ void OGLFrame::SetOGLWndClass(const String& className)
         Tarn::GetDebugger()->ErrorOut("%s\n", e->GetDescription().c_str());
     }
     if (!view) return;
-    if (!view->Create(this)) {
+    if (!view->Create(m_pClient)) {
         delete view;
         return;
     }
@@ -94,9 +94,9 @@ void OGLFrame::SetOGLWndClass(const String& className)
     OnSize(m_pClient->width(), m_pClient->height());
 }
 
-void OGLFrame::UpdateView()
+void OGLFrame::Refresh()
 {
-    if (m_pView) m_pView->repaint();
+    if (m_pView) m_pView->UpdateView();
 }
 
 void OGLFrame::OnSize(int cx, int cy)

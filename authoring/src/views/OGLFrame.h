@@ -25,12 +25,12 @@ class TARN_EXPORT OGLFrame : public QMdiSubWindow, public virtual MDIChildWnd {
     // Creates the view of the registered class `className` inside the frame. On failure the
     // reason goes to the debugger's ErrorOut and the frame stays without a view.
     void SetOGLWndClass(const String& className);
-    // Repaints the whole view at once.
-    void UpdateView();
     OGLWnd* GetView() const { return m_pView; }
     // The area views are laid out in.
     QWidget* GetClientArea() const { return m_pClient; }
     QWidget* GetFrameWindow() override { return this; }
+    // The view draws the scene again on the next paint pass.
+    void Refresh() override;
     // A creator that goes before its window lets the window know.
     void SetOwnerSlot(OGLFrame** ownerSlot) { m_ppOwnerSlot = ownerSlot; }
 

@@ -5,13 +5,15 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QOpenGLFramebufferObject>
 #include <QThread>
+#include <QWindow>
 
 #include "GlyphLists.h"
-#include "OGLFrame.h"
 #include "PickingContext.h"
 #include "SceneLock.h"
 #include "Tarn.h"
+#include "ViewSurface.h"
 
 std::binary_semaphore* OGLWnd::m_hRCSema = nullptr;
 int OGLWnd::m_nWndCount = 0;
@@ -44,6 +46,8 @@ OGLWnd::OGLWnd()
     ++m_nWndCount;
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // The surface covers every pixel.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 OGLWnd::~OGLWnd()
@@ -54,6 +58,8 @@ OGLWnd::~OGLWnd()
         glFinish();
         ReleaseRC();
     }
+    // The surface and its context go while the view is still whole.
+    if (m_pSurface) delete m_pSurface->GetWidget();
     if (--m_nWndCount == 0) {
         PickingContext::DestroySurface();
         delete m_hRCSema;
@@ -61,15 +67,59 @@ OGLWnd::~OGLWnd()
     }
 }
 
-bool OGLWnd::Create(OGLFrame* parent)
+bool OGLWnd::Create(QWidget* parent)
 {
     if (!parent) return false;
-    QWidget* client = parent->GetClientArea();
-    setParent(client);
+    setParent(parent);
     setWindowTitle("OGLWnd");
-    setGeometry(client->rect());
+    setGeometry(parent->rect());
+    m_pSurface = ViewSurface::Make(ViewSurface::ChosenHosting(), this);
+    m_pSurface->GetWidget()->setGeometry(rect());
     show();
     return true;
+}
+
+bool OGLWnd::IsReady() const
+{
+    return m_pSurface && m_pSurface->IsReady();
+}
+
+void OGLWnd::UpdateView()
+{
+    if (m_pSurface) m_pSurface->ScheduleUpdate();
+}
+
+QWindow* OGLWnd::GetNativeWindow() const
+{
+    return m_pSurface ? m_pSurface->GetNativeWindow() : nullptr;
+}
+
+QImage OGLWnd::GrabFramebuffer()
+{
+    if (!IsReady()) return QImage();
+    SceneGuard scene;
+    CaptureRC();
+    QImage picture;
+    {
+        // The view's size now: a native window learns of a new size a moment after its view.
+        QOpenGLFramebufferObject target(AtLeastOne(qRound(width() * m_pixelRatio)),
+                                        AtLeastOne(qRound(height() * m_pixelRatio)), QOpenGLFramebufferObject::Depth);
+        if (target.bind()) {
+            ResizeGL(width(), height());
+            RenderScene();
+            picture = target.toImage();
+            target.release();
+            ResizeGL(m_clientWidth, m_clientHeight);
+        }
+    }
+    ReleaseRC();
+    return picture;
+}
+
+void OGLWnd::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_pSurface) m_pSurface->GetWidget()->setGeometry(rect());
 }
 
 bool OGLWnd::OnPickingThread() const
@@ -87,7 +137,7 @@ bool OGLWnd::CaptureRC()
         m_hRCSema->release();
         return false;
     }
-    if (!m_inQtCallback) makeCurrent();
+    if (!m_inQtCallback) m_pSurface->MakeCurrent();
     return true;
 }
 
@@ -96,12 +146,12 @@ void OGLWnd::ReleaseRC()
     if (OnPickingThread()) {
         PickingContext::DoneCurrent();
     } else if (!m_inQtCallback) {
-        doneCurrent();
+        m_pSurface->DoneCurrent();
     }
     m_hRCSema->release();
 }
 
-void OGLWnd::initializeGL()
+void OGLWnd::InitializeSurface()
 {
     m_inQtCallback = true;
     CaptureRC();
@@ -115,14 +165,14 @@ void OGLWnd::initializeGL()
     OnContextReady();
 }
 
-void OGLWnd::resizeGL(int w, int h)
+void OGLWnd::ResizeSurface(int w, int h, qreal pixelRatio)
 {
     // What a pick from the picking thread reads changes under the scene lock only.
     SceneGuard scene;
     m_clientWidth = w;
     m_clientHeight = h;
-    m_pixelRatio = devicePixelRatioF();
-    m_pViewContext = context();
+    m_pixelRatio = pixelRatio;
+    m_pViewContext = m_pSurface->GetContext();
     m_inQtCallback = true;
     CaptureRC();
     ResizeGL(w, h);
@@ -130,7 +180,7 @@ void OGLWnd::resizeGL(int w, int h)
     m_inQtCallback = false;
 }
 
-void OGLWnd::paintGL()
+void OGLWnd::PaintSurface()
 {
     SceneGuard scene;
     m_inQtCallback = true;
@@ -142,8 +192,9 @@ void OGLWnd::paintGL()
 
 void OGLWnd::mouseMoveEvent(QMouseEvent* event)
 {
-    QOpenGLWidget::mouseMoveEvent(event);
+    QWidget::mouseMoveEvent(event);
     setCursor(Qt::ArrowCursor);
+    if (QWindow* native = GetNativeWindow()) native->setCursor(Qt::ArrowCursor);
 }
 
 void OGLWnd::MultiplyProjection(int mode, int cx, int cy)

@@ -1,17 +1,21 @@
-// OGLWnd: the OpenGL window inside an OGLFrame, on a QOpenGLWidget. It brackets every use of a
-// rendering context with CaptureRC/ReleaseRC, sets up the two projections of the scene views and
-// finds the object under a point by drawing the scene in selection mode. The views derive from it.
+// OGLWnd: the OpenGL window inside a document window, drawing on a ViewSurface (a native OpenGL
+// window by default). It brackets every use of a rendering context with CaptureRC/ReleaseRC, sets
+// up the two projections of the scene views and finds the object under a point by drawing the
+// scene in selection mode. Input reaches it as a widget's events, whatever hosts the drawing. The
+// views derive from it.
 #pragma once
 
-#include <QOpenGLWidget>
+#include <QImage>
+#include <QWidget>
 
 #include <semaphore>
 
 #include "TarnClass.h"
 
-class OGLFrame;
+class QOpenGLContext;
+class ViewSurface;
 
-class TARN_EXPORT OGLWnd : public QOpenGLWidget, public virtual BaseObject {
+class TARN_EXPORT OGLWnd : public QWidget, public virtual BaseObject {
     TARN_INTERFACE(OGLWnd)
   public:
     // Projection modes, as the last SetPerspective or SetOrtho left them.
@@ -27,8 +31,19 @@ class TARN_EXPORT OGLWnd : public QOpenGLWidget, public virtual BaseObject {
     OGLWnd();
     ~OGLWnd() override;
 
-    // Places the window over the client area of `parent`; false when it cannot be placed.
-    bool Create(OGLFrame* parent);
+    // Places the window over the whole of `parent`, on the surface the platform and the settings
+    // choose; false when it cannot be placed.
+    bool Create(QWidget* parent);
+    // True once the context has been made and the view set up in it.
+    bool IsReady() const;
+    // Asks for one repaint on the next paint pass, however often this is called before it.
+    void UpdateView();
+    // The scene as the view shows it now, drawn afresh off screen at the view's size in device
+    // pixels; null before the context is ready.
+    QImage GrabFramebuffer();
+    // The native window the view draws in and takes its input from, or null when it is hosted in
+    // an OpenGL widget.
+    QWindow* GetNativeWindow() const;
     // Waits for the process-wide context semaphore, then makes this window's context current (on
     // the picking thread: the thread's own context sharing the views' objects). False, with nothing
     // held, when the picking thread can have no context.
@@ -63,12 +78,16 @@ class TARN_EXPORT OGLWnd : public QOpenGLWidget, public virtual BaseObject {
     // Once the context is ready and released again.
     virtual void OnContextReady() {}
 
-    void initializeGL() override;
-    void paintGL() override;
-    void resizeGL(int w, int h) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
+    friend class ViewSurface;
+    // The surface's OpenGL callbacks, the context current.
+    void InitializeSurface();
+    void ResizeSurface(int w, int h, qreal pixelRatio);
+    void PaintSurface();
+
     // Multiplies the current matrix by the projection of `mode` for a cx by cy client area.
     static void MultiplyProjection(int mode, int cx, int cy);
     void SetProjection(int mode, int cx, int cy);
@@ -81,6 +100,7 @@ class TARN_EXPORT OGLWnd : public QOpenGLWidget, public virtual BaseObject {
     int m_clientHeight = 0;
     qreal m_pixelRatio = 1.0;
     QOpenGLContext* m_pViewContext = nullptr;
-    bool m_inQtCallback = false;  // Qt made the context current and will let it go itself
-    bool m_bOwnsGlyphs = false;   // counted among the windows that keep the glyph lists alive
+    ViewSurface* m_pSurface = nullptr;  // one of the window's children
+    bool m_inQtCallback = false;        // Qt made the context current and will let it go itself
+    bool m_bOwnsGlyphs = false;         // counted among the windows that keep the glyph lists alive
 };

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "MDIChildWnd.h"
-#include "views/OGLFrame.h"
-#include "views/OGLWnd.h"
 
 namespace {
 
@@ -28,17 +26,19 @@ bool IsRegistered(MDIChildWnd* frame)
 // before it (a player tick that jumps changes the frame twice, and every view shares one flush).
 void Refresh(MDIChildWnd* frame)
 {
-    QWidget* window = frame->GetFrameWindow();
     if (VirtualDC* picture = InterfaceOf<VirtualDC>(frame)) {
         picture->RedrawVirtualDC();
-    } else if (OGLFrame* glFrame = InterfaceOf<OGLFrame>(frame); glFrame && glFrame->GetView()) {
-        glFrame->GetView()->update();
-    } else if (window) {
-        window->update();
+    } else {
+        frame->Refresh();
     }
 }
 
 }  // namespace
+
+void MDIChildWnd::Refresh()
+{
+    if (QWidget* window = GetFrameWindow()) window->update();
+}
 
 void RegisterMDIChildWindow(MDIChildWnd* frame)
 {

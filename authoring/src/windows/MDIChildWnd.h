@@ -13,6 +13,8 @@ class TARN_EXPORT MDIChildWnd : public virtual BaseObject {
   public:
     // The frame's own window, for refreshes that need nothing more specific.
     virtual QWidget* GetFrameWindow() = 0;
+    // Has the frame's picture painted again on the next paint pass; by default its whole window.
+    virtual void Refresh();
 };
 
 // A document window that keeps its picture in an off-screen image; painting only copies it.
