@@ -49,3 +49,7 @@ class TARN_EXPORT LightCM : public virtual BasePlugin, public virtual CastMember
 // Loads the light icon model from the core's resources, once, where no platform window exists
 // (in the authoring tool: the standalone viewer draws no icons).
 void LoadLightIconIfNeeded();
+
+// Lets the light icon model go; the core does so as it is uninitialised, while the model library
+// that made the icon is still loaded.
+void ReleaseLightIcon();

@@ -1,5 +1,7 @@
 #include "SolvaneCoreInterfaces.h"
 
+#include "Light.h"
+
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(SolvaneCoreInterfaces, SolvaneCoreInterfaces, BasePlugin, StaticInstancePlugin,
                                     RedirectInterfaces);
 
@@ -30,6 +32,7 @@ void SolvaneCoreInterfaces::Initialise()
 void SolvaneCoreInterfaces::Uninitialise()
 {
     if (g_initialised == this) g_initialised = nullptr;
+    ReleaseLightIcon();
 }
 
 Array<String> SolvaneCoreInterfaces::GetDependencies()

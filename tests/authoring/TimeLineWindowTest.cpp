@@ -627,10 +627,12 @@ TEST_F(TimeLineWindowTest, AKeyFramesMarkerShowsItsEasing)
     EXPECT_NE(cell(5), cell(7));  // a diamond for hold, a rounded marker for the eased ones
     EXPECT_EQ(cell(7), cell(9));
     // Selected, the marker keeps its shape and is filled black.
+    GetTimeLine()->SetSelectedInstance(light);
     m_frame->SetSelectedKeyFrame(InterfaceOf<AllowsKeyFrames>(light)->GetKeyFrameAtOrAfter(5));
     const QImage selected = Redrawn();
     EXPECT_EQ(selected.pixelColor(L + (3 + 5 - 2) * W + W / 2, T + H + H / 2), QColor(Qt::black));
-    EXPECT_EQ(selected.pixelColor(L + (3 + 5 - 2) * W + W / 4, T + H + H / 4), kBar);
+    // The corner shows the selected bar, not the black of a square marker.
+    EXPECT_NE(selected.pixelColor(L + (3 + 5 - 2) * W + W / 4, T + H + H / 4), QColor(Qt::black));
 }
 
 TEST_F(TimeLineWindowTest, AKeyFramesContextMenuSetsItsEasing)

@@ -222,6 +222,7 @@ TEST_F(TransformHandlers, EditingAKeyFrameKeepsTheAnimationAfterTheNextOne)
     menu->OnMenuItem(ViewMenuHandler::kTimeLine);
     const Pointer<TimeLineWindow> window = GetSharedInterface<TimeLineWindow>(kTimeLineWindowName);
     ASSERT_TRUE(window);
+    GetSharedInterface<TimeLine>(kTimeLineName)->SetSelectedInstance(m_cube);
     window->SetSelectedKeyFrame(edited);
     SceneViewBase* view = OpenView("FrontView");
     GetPlayer()->SetFrame(10);

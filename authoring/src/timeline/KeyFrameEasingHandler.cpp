@@ -48,6 +48,8 @@ bool KeyFrameEasingHandler::OnRButtonDown(int x, int y, InputEventSource* source
     const Pointer<KeyFrame> keyFrame = frames->GetKeyFrameAtOrAfter(static_cast<int>(number));
     // Only a marker has this menu; the stop frame shows the bar's end, not a marker.
     if (!keyFrame || keyFrame->GetFrameNo() != number || frame == instance->GetFrameStop()) return false;
+    // As a left click on a marker does, the key frame is selected with its instance.
+    if (timeLine->GetSelectedInstance() != instance) timeLine->SetSelectedInstance(instance);
     window->SetSelectedKeyFrame(keyFrame);
     window->RedrawVirtualDC();
 

@@ -66,6 +66,11 @@ void LightCM::Render(Pointer<Instance>)
     AdvanceLightUnit();
 }
 
+void ReleaseLightIcon()
+{
+    g_icon = nullptr;
+}
+
 void LoadLightIconIfNeeded()
 {
     if (g_icon || Tarn::GetWindow()) return;
