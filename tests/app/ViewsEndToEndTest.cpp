@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -505,6 +506,70 @@ TEST(ViewsEndToEnd, AnImportedModelIsLitByAnInsertedLight)
         easel.Key(Qt::Key_O, Qt::ControlModifier);
     }
     EXPECT_EQ(easel.Picture("Camera"), lit);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// The pixels of a picture in a clear colour: a white box under a white light is grey however it is
+// lit, a box wearing its picture is not.
+int ColouredPixels(const QImage& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60) ++count;
+        }
+    }
+    return count;
+}
+
+// A textured glTF model imported through Insert > Cast Member wears its picture in the camera
+// view, as the viewer draws it, and still does after the project is saved and opened again.
+TEST(ViewsEndToEnd, AnImportedTexturedModelShowsItsPictureInTheView)
+{
+    const QString box = "/usr/share/assimp/models/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb";
+    if (!QFileInfo::exists(box)) GTEST_SKIP() << "assimp-testmodels is not installed";
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    ModalBoxCloser boxes;
+    QTemporaryDir folder;
+    const QString copy = folder.filePath("textured.slv");
+    Easel easel;
+    ASSERT_TRUE(easel.Start());
+    easel.Key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(easel.App().ShowCameraView());
+    {
+        const FileDialogAnswer answer(box);
+        easel.Choose("I&nsert", "Cast Member");
+    }
+    const Pointer<CastList> castList = GetSharedInterface<CastList>(kCastListName);
+    ASSERT_EQ(castList->GetCastMembers().GetSize(), 1);
+
+    // Made larger and turned so that the camera sees three of its faces, behind the spot where new
+    // lights stand.
+    const Pointer<Instance> model = InterfaceOf<Instance>(GetPluginManager().CreateDynamicPlugin("Instance3D"));
+    model->SetCastMember(castList->GetCastMembers()[0]);
+    model->InitialiseProperties();
+    for (const char* scale : {"ScaleX", "ScaleY", "ScaleZ"}) SetProperty(model, scale, "2");
+    const char* const placing[][2] = {{"RotationX", "30"}, {"RotationY", "40"}, {"TranslateZ", "-3"}};
+    for (const auto& property : placing) SetProperty(model, property[0], property[1]);
+    GetSharedInterface<TimeLine>(kTimeLineName)->AddInstance(model, 1, 1, 100);
+    easel.Choose("I&nsert", "Light");
+    GetSharedInterface<Player>(kPlayerName)->SetFrame(1);
+    const QImage textured = easel.Picture("Camera");
+    textured.save(QString::fromStdString(OutputPath("textured-view.png")));
+    EXPECT_GT(ColouredPixels(textured), 500);
+
+    {
+        const FileDialogAnswer answer(copy);
+        easel.Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    easel.Key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(ColouredPixels(easel.Picture("Camera")), 0);
+    {
+        const FileDialogAnswer answer(copy);
+        easel.Key(Qt::Key_O, Qt::ControlModifier);
+    }
+    EXPECT_EQ(easel.Picture("Camera"), textured);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
