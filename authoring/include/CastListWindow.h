@@ -1,6 +1,6 @@
 // CastListWindow: what the handlers of the open cast list window may ask of it (found by its
-// published name) — which member lies under a point, and the members the pointer rests on and
-// drags.
+// published name) — which member lies under a point, and the members the pointer rests on, drags
+// and selected.
 #pragma once
 
 #include "CastMember.h"
@@ -22,4 +22,7 @@ class TARN_EXPORT CastListWindow : public virtual BaseObject {
     virtual void SetPressedCastMember(Pointer<CastMember> member) = 0;
     virtual Pointer<CastMember> GetHoverCastMember() = 0;
     virtual Pointer<CastMember> GetPressedCastMember() = 0;
+    // The member the author last pressed on, which the inspector shows; stored only.
+    virtual void SetSelectedCastMember(Pointer<CastMember> member) = 0;
+    virtual Pointer<CastMember> GetSelectedCastMember() = 0;
 };

@@ -69,6 +69,16 @@ Pointer<CastMember> CastListFrame::GetPressedCastMember()
     return m_pressed;
 }
 
+void CastListFrame::SetSelectedCastMember(Pointer<CastMember> member)
+{
+    m_selected = member;
+}
+
+Pointer<CastMember> CastListFrame::GetSelectedCastMember()
+{
+    return m_selected;
+}
+
 void CastListFrame::RedrawVirtualDC()
 {
     const Array<Pointer<CastMember>>& members = Members();

@@ -27,6 +27,8 @@ class TARN_EXPORT CastListFrame : public GridFrame, public virtual CastListWindo
     void SetPressedCastMember(Pointer<CastMember> member) override;
     Pointer<CastMember> GetHoverCastMember() override;
     Pointer<CastMember> GetPressedCastMember() override;
+    void SetSelectedCastMember(Pointer<CastMember> member) override;
+    Pointer<CastMember> GetSelectedCastMember() override;
 
     // VirtualDC: draws the whole grid into the image and asks for it to be painted.
     void RedrawVirtualDC() override;
@@ -57,6 +59,7 @@ class TARN_EXPORT CastListFrame : public GridFrame, public virtual CastListWindo
 
     QScrollBar* m_vScroll;
     Pointer<CastMember> m_pressed;
+    Pointer<CastMember> m_selected;
     Pointer<CastMember> m_hover;
     int m_columns = 0;
     int m_firstRow = 0;

@@ -116,10 +116,12 @@ bool CastMemberToInstance::OnLButtonDown(int, int, InputEventSource* source)
     if (!castList || m_dragging || IsPlaying()) return false;
     const Pointer<CastMember> member = castList->GetHoverCastMember();
     if (!member) return false;
+    castList->SetSelectedCastMember(member);
     m_instance = MakeInstance(member);
     if (!m_instance) return false;
     castList->SetPressedCastMember(member);
-    castList->RedrawVirtualDC();
+    // Every window hears of the selected member: the inspector shows it.
+    UpdateAllMDIChildWindows();
     source->SetInputCapture(this);
     castList->CaptureMouse();
     m_overTarget = false;
