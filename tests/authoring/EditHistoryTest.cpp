@@ -329,15 +329,18 @@ TEST_F(EditHistoryTest, EveryEditIsOneStepThatUndoAndRedoTakeBackAndDoAgainToThe
     }
 }
 
-TEST_F(EditHistoryTest, TheEditMenuSitsAfterFileWithUndoOnCtrlZAndRedoOnCtrlYAndCtrlShiftZ)
+TEST_F(EditHistoryTest, TheEditMenuSitsAfterFileWithItsCommandsOnTheirKeys)
 {
     DocumentWindow* window = g_plugins->m_window;
     EXPECT_EQ(Captions(window->menuBar()).substr(0, 18), "&File|&Edit|&View|");
     QMenu* edit = PopUp(window->menuBar(), "&Edit");
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(Captions(edit), "&Undo\tCtrl+Z|&Redo\tCtrl+Y");
-    const int undo = edit->actions()[0]->data().toInt();
-    const int redo = edit->actions()[1]->data().toInt();
+    EXPECT_EQ(Captions(edit),
+              "&Undo\tCtrl+Z|&Redo\tCtrl+Y|-|Cu&t\tCtrl+X|&Copy\tCtrl+C|&Paste\tCtrl+V|"
+              "D&uplicate\tCtrl+D|&Delete\tDel|-|Select &All\tCtrl+A");
+    const auto command = [edit](int index) { return edit->actions()[index]->data().toInt(); };
+    const int undo = command(0);
+    const int redo = command(1);
     const Pointer<AcceleratorManager> keys = GetSharedInterface<AcceleratorManager>(kAcceleratorManagerName);
     const struct {
         Qt::KeyboardModifiers modifiers;
@@ -347,6 +350,11 @@ TEST_F(EditHistoryTest, TheEditMenuSitsAfterFileWithUndoOnCtrlZAndRedoOnCtrlYAnd
         {Qt::ControlModifier, Qt::Key_Z, undo},
         {Qt::ControlModifier, Qt::Key_Y, redo},
         {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, redo},
+        {Qt::ControlModifier, Qt::Key_X, command(3)},
+        {Qt::ControlModifier, Qt::Key_C, command(4)},
+        {Qt::ControlModifier, Qt::Key_V, command(5)},
+        {Qt::ControlModifier, Qt::Key_D, command(6)},
+        {Qt::ControlModifier, Qt::Key_A, command(9)},
     };
     for (const auto& c : cases) {
         window->m_commands.clear();
@@ -354,6 +362,9 @@ TEST_F(EditHistoryTest, TheEditMenuSitsAfterFileWithUndoOnCtrlZAndRedoOnCtrlYAnd
         EXPECT_TRUE(keys->TranslateAccelerators(&press));
         EXPECT_EQ(window->m_commands, std::vector<int>{c.command});
     }
+    // Del stays with the window that has the focus, which deletes what it shows selected.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_FALSE(keys->TranslateAccelerators(&del));
 }
 
 TEST_F(EditHistoryTest, ADragOfManyMovesIsOneStepAndANewEditDropsTheStepsUndone)

@@ -43,7 +43,6 @@ constexpr int kGridHeight = T + 10 * H;
 
 const QColor kBar(128, 128, 255);
 const QColor kBarEnds(64, 64, 255);
-const QColor kSelectedBar(192, 192, 255);
 
 AuthoringPlugins* g_plugins = nullptr;
 
@@ -264,15 +263,15 @@ TEST_F(TimeLineWindowTest, DrawsHeadersGridBarsKeyFramesAndTheCursor)
     for (int frame : {4, 5, 9, 10}) EXPECT_EQ(lineRightOf(frame), shadow.rgb()) << frame;
     for (int frame : {1, 2, 6, 7}) EXPECT_EQ(lineRightOf(frame), light.rgb()) << frame;
 
-    // Bars with darker end cells; the selected one lighter.
+    // Bars with darker end cells; the selected one in the palette's highlight colour.
     auto at = [&](int frame, int row, int dx = W / 2, int dy = 2) {
         return QColor(picture.pixel(L + (frame - 1) * W + dx, T + (row - 1) * H + dy));
     };
     EXPECT_EQ(at(6, 2), kBar);
     EXPECT_EQ(at(3, 2), kBarEnds);
     EXPECT_EQ(at(8, 2), kBarEnds);
-    EXPECT_EQ(at(6, 4), kSelectedBar);
-    EXPECT_EQ(at(3, 4), kBar);
+    EXPECT_EQ(at(6, 4), QColor(palette.color(QPalette::Highlight).rgb()));
+    EXPECT_EQ(at(3, 4), QColor(palette.color(QPalette::Highlight).darker(130).rgb()));
     EXPECT_EQ(at(2, 2), QColor(palette.color(QPalette::Base).rgb()));
     EXPECT_EQ(at(9, 2), QColor(palette.color(QPalette::Base).rgb()));
     // A white marker outlined in black inside frame 5; none on the stop frame.

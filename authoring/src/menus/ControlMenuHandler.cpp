@@ -6,7 +6,9 @@
 #include "TimeLine.h"
 #include "VirtualKeys.h"
 #include "project/TestRun.h"
+#include "timeline/TimeLineSelection.h"
 #include "timeline/TimeLineWindow.h"
+#include "windows/MDIChildWnd.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(ControlMenuHandler, MenuHandler, ControlMenuHandler, StaticInstancePlugin,
                                     BasePlugin);
@@ -110,6 +112,12 @@ void ControlMenuHandler::OnMenuItem(int itemId)
             timer->Start();
             break;
         case kStop:
+            // Esc with nothing playing lets the selection on the time line go.
+            if (!(timer && timer->IsRunning()) && !IsTestRunUnderWay()) {
+                ClearSelectedKeyFrame();
+                TimeLineSelection::Clear();
+                UpdateAllMDIChildWindows();
+            }
             EndTestRun();
             break;
         case kRewind: {

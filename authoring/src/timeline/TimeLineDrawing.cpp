@@ -18,8 +18,6 @@ constexpr int kRowHeight = TimeLineFrame::kRowHeight;
 
 const QColor kBar(128, 128, 255);
 const QColor kBarEnds(64, 64, 255);
-const QColor kSelectedBar(192, 192, 255);
-const QColor kSelectedBarEnds(128, 128, 255);
 
 // Cells far outside the image are drawn at its edge: a damaged frame number never overflows a
 // pixel coordinate, and nothing is drawn that could not be seen.
@@ -63,7 +61,8 @@ struct Tools {
           blue(QColor(0, 0, 255), 2),
           cursor(QColor(255, 0, 0), 1, Qt::DotLine),
           text(palette.color(QPalette::ButtonText)),
-          window(palette.color(QPalette::Base))
+          window(palette.color(QPalette::Base)),
+          selection(palette.color(QPalette::Highlight))
     {
         font = QApplication::font();
         font.setPixelSize(12);
@@ -73,7 +72,7 @@ struct Tools {
     }
     QColor face;
     QPen shadow, highlight, light, thinBlack, thickBlack, blue, cursor;
-    QColor text, window;
+    QColor text, window, selection;
     QFont font;
 };
 
@@ -171,7 +170,9 @@ void DrawKeyFrames(QPainter& painter, const Tools& tools, AllowsKeyFrames* frame
             const QRect marker = Span(x + kCellWidth / 4, top + kRowHeight / 4, x + kCellWidth - kCellWidth / 4,
                                       top + kRowHeight - kRowHeight / 4);
             DrawKeyFrameMarker(painter, tools, marker, keyFrame->GetEasing().kind,
-                               keyFrame.Get() == picture.selectedKeyFrame);
+                               keyFrame.Get() == picture.selectedKeyFrame ||
+                                   std::find(picture.selectedKeyFrames.begin(), picture.selectedKeyFrames.end(),
+                                             keyFrame.Get()) != picture.selectedKeyFrames.end());
         }
         // Numbers only grow, so the walk always ends.
         if (keyFrame->GetFrameNo() < number || keyFrame->GetFrameNo() == INT32_MAX) break;
@@ -191,9 +192,11 @@ void DrawInstance(QPainter& painter, const Tools& tools, Instance* instance, Ins
     const int left =
         Pixel(kGridLeft + (std::max<int64_t>(s, picture.firstFrame) - picture.firstFrame) * kCellWidth, rc.width());
     const int right = Pixel(kGridLeft + (e - picture.firstFrame + 1) * kCellWidth, rc.width());
-    const bool isSelected = instance == selected;
-    painter.fillRect(Span(left, top, right, bottom), isSelected ? kSelectedBar : kBar);
-    const QColor ends = isSelected ? kSelectedBarEnds : kBarEnds;
+    // Every bar of the selection, the primary among them, in the palette's highlight colour.
+    const bool isSelected = instance == selected || instance->IsSelected();
+    const QColor selectedBar = tools.selection;
+    painter.fillRect(Span(left, top, right, bottom), isSelected ? selectedBar : kBar);
+    const QColor ends = isSelected ? selectedBar.darker(130) : kBarEnds;
     if (s >= picture.firstFrame) painter.fillRect(Span(left, top, left + kCellWidth, bottom), ends);
     painter.fillRect(Span(right - kCellWidth, top, right, bottom), ends);
     if (AllowsKeyFrames* frames = InterfaceOf<AllowsKeyFrames>(instance))

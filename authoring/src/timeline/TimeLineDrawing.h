@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPalette>
 
+#include <vector>
+
 #include "KeyFrame.h"
 #include "TimeLine.h"
 
@@ -14,6 +16,8 @@ struct TimeLinePicture {
     // From-frame, from-row, to-frame, to-row; empty when from > to.
     int selection[4] = {0, 0, -1, -1};
     KeyFrame* selectedKeyFrame = nullptr;
+    // The other selected key frames, drawn as the selected one.
+    std::vector<const KeyFrame*> selectedKeyFrames;
     int currentFrame = 1;
 };
 

@@ -12,6 +12,7 @@
 #include "Tarn.h"
 #include "TimeLine.h"
 #include "TimeLineDrawing.h"
+#include "TimeLineSelection.h"
 #include "help/HelpPage.h"
 
 TARN_REGISTER_CLASS(TimeLineFrame, MDIChildWnd, TimeLineFrame, TimeLineWindow, VirtualDC, SharedObject,
@@ -123,6 +124,10 @@ void TimeLineFrame::RedrawVirtualDC()
     picture.selection[2] = m_selToFrame;
     picture.selection[3] = m_selToRow;
     picture.selectedKeyFrame = GetSelectedKeyFrame().Get();
+    // Marks the selected instances, which the bars are drawn from.
+    TimeLineSelection::Instances();
+    for (const Pointer<KeyFrame>& keyFrame : TimeLineSelection::KeyFrames())
+        picture.selectedKeyFrames.push_back(keyFrame.Get());
     if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName))
         picture.currentFrame = player->GetCurrentFrame();
     const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
