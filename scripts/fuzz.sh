@@ -13,13 +13,13 @@ Usage: scripts/fuzz.sh [--runs N] [TARGET] [SECONDS]
 Builds the fuzzing targets with clang in build/fuzz and runs TARGET (all of them, one after the
 other, when TARGET is "all" or left out) for SECONDS seconds each (60 when left out), or, with
 --runs, until N inputs have been executed (SECONDS then bounds each target, no bound when left out).
-Targets: cob image script wave sound container archive config elf project
+Targets: cob image script wave sound container archive config elf project clipboard
 The run fails when a target finds an input that crashes it, leaks, or runs longer than a second
 (FUZZ_TIMEOUT=N seconds instead, for a machine so busy that a second of wall time is not enough).
 USAGE
 }
 
-targets=(cob image script wave sound container archive config elf project)
+targets=(cob image script wave sound container archive config elf project clipboard)
 target=all
 seconds=
 runs=
@@ -71,6 +71,7 @@ program_of() {
         config) echo "ConfigFuzzer - tests/framework/fuzz/corpus" ;;
         elf) echo "ElfFuzzer ElfCorpus $build/tests/elf-corpus" ;;
         project) echo "ProjectFuzzer ProjectCorpus $build/tests/project-corpus" ;;
+        clipboard) echo "ClipboardFuzzer ClipboardCorpus $build/tests/clipboard-corpus" ;;
     esac
 }
 

@@ -143,7 +143,8 @@ class SelectionTest : public testing::Test {
     QWidget* Grid() const { return m_frame->GetClientArea(); }
     QPoint Cell(int frame, int row) const
     {
-        return QPoint(L + (frame - m_frame->GetFirstFrame()) * W + W / 2, T + (row - m_frame->GetFirstRow()) * H + H / 2);
+        return QPoint(L + (frame - m_frame->GetFirstFrame()) * W + W / 2,
+                      T + (row - m_frame->GetFirstRow()) * H + H / 2);
     }
     void Click(int frame, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -214,9 +215,7 @@ TEST_F(SelectionTest, ClicksCtrlShiftRubberBandSelectAllAndEscapeSetTheSelection
              t.Click(3, 1);
          },
          "1:1-5*"},
-        {"a rubber band selects every bar it touches",
-         [](SelectionTest& t) { t.Drag(6, 1, 9, 3); },
-         "2:8-12* 3:3-6"},
+        {"a rubber band selects every bar it touches", [](SelectionTest& t) { t.Drag(6, 1, 9, 3); }, "2:8-12* 3:3-6"},
         {"a rubber band with Ctrl adds to the selection",
          [](SelectionTest& t) {
              t.Click(3, 1);
@@ -259,7 +258,9 @@ TEST_F(SelectionTest, SelectedBarsAreDrawnInTheHighlightColourAndMarkedForTheVie
     Click(10, 2, Qt::ControlModifier);
     const QImage picture = m_frame->GetPicture();
     const QColor highlight = Grid()->palette().color(QPalette::Highlight);
-    auto at = [&](int frame, int row) { return QColor(picture.pixel(L + (frame - 1) * W + W / 2, T + (row - 1) * H + 3)); };
+    auto at = [&](int frame, int row) {
+        return QColor(picture.pixel(L + (frame - 1) * W + W / 2, T + (row - 1) * H + 3));
+    };
     EXPECT_EQ(at(3, 1), highlight);
     EXPECT_EQ(at(10, 2), highlight);
     EXPECT_NE(at(4, 3), highlight);

@@ -202,8 +202,7 @@ Pointer<CastMember> PlaceClipMember(const ClipMember& member, String& name, Stri
             return existing;
         }
     }
-    const Pointer<CastMember> made =
-        InterfaceOf<CastMember>(GetPluginManager().CreateDynamicPlugin(member.className));
+    const Pointer<CastMember> made = InterfaceOf<CastMember>(GetPluginManager().CreateDynamicPlugin(member.className));
     if (!made) {
         why = String("a member of the unknown class ") + member.className;
         return nullptr;
@@ -233,8 +232,7 @@ Pointer<CastMember> PlaceClipMember(const ClipMember& member, String& name, Stri
 
 Pointer<Instance> MakeClipInstance(const ClipInstance& copied, String& why)
 {
-    const Pointer<Instance> instance =
-        InterfaceOf<Instance>(GetPluginManager().CreateDynamicPlugin(copied.className));
+    const Pointer<Instance> instance = InterfaceOf<Instance>(GetPluginManager().CreateDynamicPlugin(copied.className));
     if (!instance) {
         why = String("an instance of the unknown class ") + copied.className;
         return nullptr;

@@ -122,7 +122,8 @@ const char* DeleteSelection(TimeLineWindow* window)
         return keyFrames.size() > 1 ? "Delete Key Frames" : "Delete Key Frame";
     }
     if (window) window->SetSelectedKeyFrame(nullptr);
-    for (const PlacedInstance& placed : TimeLineSelection::Placed()) timeLine->RemoveInstance(placed.instance, placed.track);
+    for (const PlacedInstance& placed : TimeLineSelection::Placed())
+        timeLine->RemoveInstance(placed.instance, placed.track);
     // A deleted instance is no longer there to be edited.
     TimeLineSelection::Clear();
     return instances.size() > 1 ? "Delete Instances" : "Delete Instance";
