@@ -23,6 +23,7 @@
 #include "ViewInput.h"
 #include "menus/ViewMenuHandler.h"
 #include "timeline/TimeLineFrame.h"
+#include "timeline/TimeLineSelection.h"
 #include "views/OGLFrame.h"
 #include "views/SceneViews.h"
 
@@ -285,6 +286,37 @@ TEST_F(TransformHandlers, DraggingEmptySpacePansAndZoomsTheViewAndNeverBeyondZer
         EXPECT_EQ(Value(m_cube.Get(), name), 0.0) << name;
 }
 
+TEST_F(TransformHandlers, AClickInAnyViewSelectsWhatItHitsAndCtrlClickAddsOrTakesOut)
+{
+    Pointer<Instance> light = static_cast<Instance*>(RTTIClass::FindClass("Light")->CreateObject("Instance"));
+    light->InitialiseProperties();
+    // Far off to the side, so that only the cube lies under the views' centre.
+    light->SetPropertyValue("TranslateX", "500");
+    GetTimeLine()->AddInstance(light, 2, 1, 100);
+    GetPlayer()->SetFrame(1);
+    const auto click = [](OGLWnd* view, Qt::KeyboardModifiers modifiers) {
+        SendToView(view, [&](auto* target) { QTest::mouseClick(target, Qt::LeftButton, modifiers, Centre(view)); });
+    };
+    SceneViewBase* camera = OpenView("CameraView");
+    click(camera, Qt::NoModifier);
+    EXPECT_EQ(GetTimeLine()->GetSelectedInstance(), m_cube);
+    EXPECT_EQ(TimeLineSelection::Instances().size(), 1u);
+
+    TimeLineSelection::SelectOnly(light);
+    SceneViewBase* front = OpenView("FrontView");
+    click(front, Qt::ControlModifier);
+    EXPECT_TRUE(TimeLineSelection::Contains(m_cube));
+    EXPECT_TRUE(TimeLineSelection::Contains(light));
+    // Both are drawn tinted as selected.
+    EXPECT_TRUE(m_cube->IsSelected() && light->IsSelected());
+    // A Ctrl+click is no drag: the cube stays where it was.
+    EXPECT_EQ(Value(m_cube.Get(), "TranslateX"), 0.0);
+    click(front, Qt::ControlModifier);
+    EXPECT_FALSE(TimeLineSelection::Contains(m_cube));
+    EXPECT_FALSE(m_cube->IsSelected());
+    EXPECT_TRUE(TimeLineSelection::Contains(light));
+}
+
 TEST_F(TransformHandlers, TheCameraViewAndARunningPlayerTakeNoDrag)
 {
     auto classesOf = [](SceneViewBase* view) {
@@ -299,6 +331,9 @@ TEST_F(TransformHandlers, TheCameraViewAndARunningPlayerTakeNoDrag)
     SceneViewBase* camera = OpenView("CameraView");
     EXPECT_TRUE(classesOf(camera).empty());
     Drag(camera, kLeft, Centre(camera), 50, 50);
+    // The press in the camera view selects what it hits, and drags nothing.
+    EXPECT_EQ(GetTimeLine()->GetSelectedInstance(), m_cube);
+    GetTimeLine()->SetSelectedInstance(nullptr);
     SceneViewBase* front = OpenView("FrontView");
     EXPECT_EQ(classesOf(front), (std::vector<std::string>{"TransformObjectHandler", "TransformViewHandler"}));
 

@@ -14,6 +14,7 @@ SOLVANE_AUTHORING_PLUGIN_LIST(
     "AtelierInterfaces\n"
     "EditHistory\n"
     "TimeLineSelection\n"
+    "SelectInViewHandler\n"
     "TransformObjectHandler\n"
     "TransformViewHandler\n"
     "FileMenuHandler\n"

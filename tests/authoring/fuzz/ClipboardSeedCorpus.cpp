@@ -22,8 +22,8 @@ Pointer<Instance> NewInstance(const char* className)
 void Write(const std::filesystem::path& path, const ClipContents& clip)
 {
     const std::vector<unsigned char> bytes = WriteClip(clip);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace
