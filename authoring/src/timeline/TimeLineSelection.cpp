@@ -76,7 +76,8 @@ void TimeLineSelection::Reconcile(TimeLine& timeLine, std::vector<PlacedInstance
     m_instances.clear();
     for (const PlacedInstance& placed : AllPlaced(timeLine)) {
         const bool selected = chosen.count(placed.instance.Get()) != 0;
-        placed.instance->SetSelected(selected);
+        // Written only when it changes: the views may be drawing the scene meanwhile.
+        if (placed.instance->IsSelected() != selected) placed.instance->SetSelected(selected);
         if (!selected) continue;
         m_instances.push_back(placed.instance);
         if (placedOut) placedOut->push_back(placed);
