@@ -14,7 +14,7 @@ export XDG_CONFIG_HOME="$scratch/config"
 # The grid's colours: bar end cells, bars, and the empty grid's white.
 ends="#4040FF"
 bar="#8080FF"
-selected="#C0C0FF"
+selected="#308CC6" # the palette's highlight colour
 
 mkdir -p "$scratch"
 project="$scratch/timeline-demo.slv"
