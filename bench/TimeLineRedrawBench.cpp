@@ -1,13 +1,22 @@
 // Redrawing the time line window's grid, as it is redrawn on every frame change while the project
-// plays: a time line of 200 tracks, each filled with instances over 5,000 frames, in a window the
-// size of a large screen. The redraw has to stay well inside one 16 ms tick.
+// plays: the large project (LargeProject.h: 20,000 instances over 400 tracks and 60,000 frames),
+// in a window the size of a large screen, at the start, in the middle and near the end. The redraw
+// has to stay well inside one 16 ms tick; the line at the end gives its CPU time at each place.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
-#include <memory>
+#include <time.h>
+#include <unistd.h>
 
-#include "AllowsKeyFrames.h"
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "LargeProject.h"
 #include "PluginManager.h"
 #include "SharedObjects.h"
 #include "Tarn.h"
@@ -16,9 +25,18 @@
 
 namespace {
 
-constexpr int kTracks = 200;
-constexpr int kFrames = 5000;
-constexpr int kInstanceLength = 50;
+const std::filesystem::path kFolder =
+    std::filesystem::temp_directory_path() / ("solvane-bench-" + std::to_string(getpid()));
+
+double ThreadSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// CPU seconds and redraws at each place (first frame, first row), for the line at the end.
+std::map<std::pair<int, int>, std::pair<double, int64_t>> g_redraws;
 
 QApplication* MakeApplication()
 {
@@ -37,23 +55,16 @@ struct Setup {
         GetPluginManager().LoadPluginFile(SOLVANE_APP_DIR "/Plugins/SolvaneCore.so", 2);
         GetPluginManager().InitialiseStaticPlugins();
         GetPluginManager().ProcessRedirectInterfaces();
+        BuildLargeProject(LargeProjectShape(), kFolder, "");
         const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
-        const RTTIClass* lightClass = RTTIClass::FindClass("Light");
-        for (int track = 1; track <= kTracks; ++track) {
-            for (int start = 1; start <= kFrames; start += kInstanceLength) {
-                Pointer<Instance> light = static_cast<Instance*>(lightClass->CreateObject("Instance"));
-                light->InitialiseProperties();
-                timeLine->AddInstance(light, track, start, start + kInstanceLength - 1);
-                for (int number : {10, 25, 40}) InterfaceOf<AllowsKeyFrames>(light.Get())->AddKeyFrame(number);
-                if (track == 3 && start == 1) timeLine->SetSelectedInstance(light);
-            }
-        }
+        timeLine->SetSelectedInstance(timeLine->GetInstances(3, 0, -1)[0]);
     }
     ~Setup()
     {
         // The time line's instances go with the core module, before the application.
         GetSharedObjects().ClearPool();
         GetPluginManager().UnloadAllPlugins();
+        std::filesystem::remove_all(kFolder);
     }
     std::unique_ptr<QApplication> application;
 };
@@ -75,16 +86,25 @@ void RedrawTimeLine(benchmark::State& state)
     frame.show();
     QApplication::processEvents();
     frame.SetSelection(12, 3, 40, 3);
-    for (int i = 1; i < state.range(0); i += 50) frame.OnHScroll(TimeLineFrame::kBottom, 0);
-    for (int i = 1; i < state.range(1); i += 50) frame.OnVScroll(TimeLineFrame::kBottom, 0);
+    const int firstFrame = static_cast<int>(state.range(0)), firstRow = static_cast<int>(state.range(1));
+    frame.OnHScroll(TimeLineFrame::kThumbTrack, TimeLineFrame::kScrollRest + firstFrame - 1);
+    frame.OnVScroll(TimeLineFrame::kThumbTrack, TimeLineFrame::kScrollRest + firstRow - 1);
+    auto& [seconds, redraws] = g_redraws[{firstFrame, firstRow}];
     for (auto _ : state) {
+        const double start = ThreadSeconds();
         frame.RedrawVirtualDC();
         benchmark::DoNotOptimize(frame.GetPicture().constBits());
+        seconds += ThreadSeconds() - start;
+        ++redraws;
     }
     state.counters["cells"] = double(frame.GetClientArea()->width() / TimeLineFrame::kCellWidth) *
                               (frame.GetClientArea()->height() / TimeLineFrame::kRowHeight);
 }
-BENCHMARK(RedrawTimeLine)->Args({1, 1})->Args({2501, 101})->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawTimeLine)
+    ->Args({1, 1})
+    ->Args({30001, 181})
+    ->Args({59901, 351})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -93,6 +113,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    if (!g_redraws.empty()) {
+        std::printf("Time line redraw, 1920 x 1080, 20,000 instances (target 8 ms CPU):");
+        for (const auto& [place, figures] : g_redraws)
+            std::printf(" %.2f ms at frame %d row %d;", figures.first / double(figures.second) * 1e3, place.first,
+                        place.second);
+        std::printf("\n");
+    }
     benchmark::Shutdown();
     g_setup.reset();
     return 0;
