@@ -1,10 +1,13 @@
 #include "Instance.h"
 
 #include <climits>
+#include <cstddef>
+#include <typeinfo>
 
 #include <GL/gl.h>
 
 #include "AllowsKeyFrames.h"
+#include "InstanceStdProperties.h"
 #include "PropertyText.h"
 #include "SolvaneCoreInterfaces.h"
 
@@ -33,18 +36,47 @@ void Instance::SetAlive(bool alive)
     m_alive = alive;
 }
 
+namespace {
+
+// `holder` as the holder every instance has, or null when it is of another class. The frame range
+// is read on every redraw of the time line and every frame change of every instance, so its
+// numbers are taken from that holder as they are, without the text a property lookup makes. The
+// class is told by its type alone, and the place of its holder interface inside it is the same in
+// every object of the class, found once.
+InstanceStdProperties* AsStdProperties(PropertyHolder* holder)
+{
+    if (typeid(*holder) != typeid(InstanceStdProperties)) return nullptr;
+    static const std::ptrdiff_t offset =
+        reinterpret_cast<char*>(dynamic_cast<InstanceStdProperties*>(holder)) - reinterpret_cast<char*>(holder);
+    return reinterpret_cast<InstanceStdProperties*>(reinterpret_cast<char*>(holder) + offset);
+}
+
+// The start (or stop) frame of an instance with `holders`, as GetPropertyValue reads it: the first
+// holder that answers the name gives the value.
+int ReadFrameRange(const Array<Pointer<PropertyHolder>>& holders, bool stop)
+{
+    const char* const name = stop ? "FrameStop" : "FrameStart";
+    for (int i = 0; i < holders.GetSize(); ++i) {
+        PropertyHolder* holder = holders[i];
+        if (!holder) continue;
+        if (InstanceStdProperties* range = AsStdProperties(holder))
+            return stop ? range->GetFrameStop() : range->GetFrameStart();
+        String text;
+        if (holder->GetPropertyValue(name, text)) return ParseInteger(text);
+    }
+    return ParseInteger(String());
+}
+
+}  // namespace
+
 int Instance::GetFrameStart()
 {
-    String text;
-    GetPropertyValue("FrameStart", text);
-    return ParseInteger(text);
+    return ReadFrameRange(m_holders, false);
 }
 
 int Instance::GetFrameStop()
 {
-    String text;
-    GetPropertyValue("FrameStop", text);
-    return ParseInteger(text);
+    return ReadFrameRange(m_holders, true);
 }
 
 namespace {

@@ -13,6 +13,9 @@ class TARN_EXPORT InstanceStdProperties : public virtual BasePlugin,
     bool GetPropertyValue(const String& name, String& value) override;
     bool SetPropertyValue(const String& name, const String& value) override;
     Array<String> GetPropertyNames() override;
+    // The frame range as numbers, as the text of FrameStart and FrameStop reads.
+    int GetFrameStart() const { return m_frameStart; }
+    int GetFrameStop() const { return m_frameStop; }
 
     // FrameStart, FrameStop, then the instance name.
     void LoadFromFile(Pointer<QVFile> file) override;
