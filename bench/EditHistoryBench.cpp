@@ -206,10 +206,11 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     if (g_large.moves && g_large.undoRedos) {
-        std::printf("Large project, 20,000 instances: a one-instance move recorded in %.3f ms CPU (target 1), "
-                    "%.1f KB a step (target 16), %d steps kept (target 100), undo + redo %.3f ms CPU (target 5)\n",
-                    g_large.moveSeconds / double(g_large.moves) * 1e3, g_large.stepBytes / 1024, g_large.stepsKept,
-                    g_large.undoRedoSeconds / double(g_large.undoRedos) * 1e3);
+        std::printf(
+            "Large project, 20,000 instances: a one-instance move recorded in %.3f ms CPU (target 1), "
+            "%.1f KB a step (target 16), %d steps kept (target 100), undo + redo %.3f ms CPU (target 5)\n",
+            g_large.moveSeconds / double(g_large.moves) * 1e3, g_large.stepBytes / 1024, g_large.stepsKept,
+            g_large.undoRedoSeconds / double(g_large.undoRedos) * 1e3);
     }
     benchmark::Shutdown();
     // The plug-ins go before the libraries' own statics.

@@ -21,20 +21,23 @@ struct LargeProjectShape {
     int frames = 60000;
     int members = 500;
     int keyFramesPerInstance = 3;
-    // A frame script on track 1 every `scriptEvery` frames from frame 1; they count as instances.
+    // A frame script on the first track every `scriptEvery` frames from frame 1; they count as
+    // instances.
     int scriptEvery = 100;
+    // The project's tracks start here; those above are left as they are.
+    int firstTrack = 1;
 };
 
-// Fills the (new, empty) project: `shape.members` 3D members whose files are written into
-// `memberFolder` with the bytes of `modelBytes`, then the frame scripts on track 1, then the other
-// instances spread evenly over tracks 2 and up, one after the other, each member in turn. The
-// key frames split each instance's frames evenly. Returns the number of instances placed.
+// Adds to the project `shape.members` 3D members whose files are written into `memberFolder` with
+// the bytes of `modelBytes`, then the frame scripts on the first track, then the other instances
+// spread evenly over the tracks after it, one after the other, each member in turn. The key frames
+// split each instance's frames evenly. Returns the number of instances placed.
 inline int BuildLargeProject(const LargeProjectShape& shape, const std::filesystem::path& memberFolder,
                              const std::string& modelBytes)
 {
     const Pointer<CastList> castList = GetSharedInterface<CastList>(kCastListName);
     const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
-    if (!castList || !timeLine || shape.tracks < 2) return 0;
+    if (!castList || !timeLine || shape.tracks < 2 || shape.firstTrack < 1) return 0;
     std::filesystem::create_directories(memberFolder);
     Array<Pointer<CastMember>> members;
     for (int m = 0; m < shape.members; ++m) {
@@ -51,7 +54,7 @@ inline int BuildLargeProject(const LargeProjectShape& shape, const std::filesyst
         const Pointer<Instance> script = InterfaceOf<Instance>(GetPluginManager().CreateDynamicPlugin("FrameScript"));
         script->SetCastMember(InterfaceOf<CastMember>(GetPluginManager().CreateDynamicPlugin("DummyCM")));
         script->InitialiseProperties();
-        timeLine->AddInstance(script, 1, frame, frame);
+        timeLine->AddInstance(script, shape.firstTrack, frame, frame);
         ++placed;
     }
     const int models = shape.instances - placed;
@@ -59,7 +62,7 @@ inline int BuildLargeProject(const LargeProjectShape& shape, const std::filesyst
     const int perTrack = (models + modelTracks - 1) / modelTracks;
     const int length = std::max(1, shape.frames / std::max(1, perTrack));
     for (int i = 0; i < models; ++i) {
-        const int track = 2 + i % modelTracks;
+        const int track = shape.firstTrack + 1 + i % modelTracks;
         const int start = 1 + (i / modelTracks) * length;
         const Pointer<Instance> instance = InterfaceOf<Instance>(GetPluginManager().CreateDynamicPlugin("Instance3D"));
         if (members.GetSize() > 0) instance->SetCastMember(members[i % members.GetSize()]);

@@ -100,11 +100,7 @@ void RedrawTimeLine(benchmark::State& state)
     state.counters["cells"] = double(frame.GetClientArea()->width() / TimeLineFrame::kCellWidth) *
                               (frame.GetClientArea()->height() / TimeLineFrame::kRowHeight);
 }
-BENCHMARK(RedrawTimeLine)
-    ->Args({1, 1})
-    ->Args({30001, 181})
-    ->Args({59901, 351})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawTimeLine)->Args({1, 1})->Args({30001, 181})->Args({59901, 351})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -47,6 +47,14 @@ class TARN_EXPORT TimeLineStdImpl : public virtual StaticInstancePlugin,
     void WriteToFile(Pointer<QVFile> file) override;
 
     int GetTrackCount() const { return m_tracks.GetSize(); }
+    // The instances of `track` (from 1), or null beyond the last track: for whoever keeps a state
+    // of the tracks of its own (the authoring program's edit history) and puts it back track by
+    // track, leaving the instances of the other tracks as they are.
+    Track* GetTrack(int track) const;
+    // Replaces the instances of `track` (from 1), adding empty tracks up to it.
+    void SetTrack(int track, const Track& instances);
+    // Keeps the first `count` tracks, adding empty ones up to it.
+    void SetTrackCount(int count);
 
   private:
     void ReadTracks(Pointer<QVFile> project);

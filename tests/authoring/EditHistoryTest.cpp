@@ -29,9 +29,11 @@
 #include "AllowsKeyFrames.h"
 #include "AuthoringFakes.h"
 #include "AuthoringPlugins.h"
+#include "LargeProject.h"
 #include "Light.h"
 #include "PluginEnvironment.h"
 #include "Project.h"
+#include "ScratchPath.h"
 #include "TarnException.h"
 #include "TimeLine.h"
 #include "editors/PropertyEditorDialog.h"
@@ -230,6 +232,18 @@ TEST_F(EditHistoryTest, EveryEditIsOneStepThatUndoAndRedoTakeBackAndDoAgainToThe
     struct Case {
         const char* step;
         std::function<void(EditHistoryTest&)> edit;
+        // More of the project, made before the edit below the light and the script.
+        std::function<void()> more = {};
+    };
+    // A large project of the benchmarks' shape, smaller, from track 4 on.
+    const auto largeProject = [] {
+        LargeProjectShape shape;
+        shape.instances = 2000;
+        shape.tracks = 40;
+        shape.frames = 6000;
+        shape.members = 50;
+        shape.firstTrack = 4;
+        ASSERT_EQ(BuildLargeProject(shape, ScratchPath("members"), "COB"), 2000);
     };
     const std::vector<Case> cases = {
         {"Insert Light", [](EditHistoryTest& t) { EXPECT_TRUE(t.m_insert->AddLight()); }},
@@ -289,6 +303,7 @@ TEST_F(EditHistoryTest, EveryEditIsOneStepThatUndoAndRedoTakeBackAndDoAgainToThe
                  if (button->text() == "Close") QTest::mouseClick(button, Qt::LeftButton);
              }
          }},
+        {"Move Instance", [](EditHistoryTest& t) { t.Drag(t.Cell(5, 1), t.Cell(12, 3)); }, largeProject},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
@@ -297,6 +312,7 @@ TEST_F(EditHistoryTest, EveryEditIsOneStepThatUndoAndRedoTakeBackAndDoAgainToThe
         GetSharedInterface<Player>(kPlayerName)->SetFrame(1);
         ASSERT_TRUE(m_insert->AddLight());
         ASSERT_TRUE(m_insert->AddFrameScript(3));
+        if (c.more) c.more();
         ASSERT_NE(OpenTimeLine(), nullptr);
         GetSharedInterface<Player>(kPlayerName)->SetFrame(4);
         History().Clear();
@@ -440,7 +456,9 @@ TEST_F(EditHistoryTest, AStateThatCannotBePutBackIsReportedAndClearsTheHistory)
     GetTimeLine()->AddInstance(fragile, 1, 1, 10);
     History().Clear();
     ASSERT_TRUE(m_insert->AddLight());
-    ASSERT_TRUE(m_insert->AddLight());
+    // Undo puts the light back from its record: only instances that are gone are read again.
+    GetTimeLine()->RemoveInstance(fragile, 1);
+    History().RecordStep("Delete Instance");
 
     FragileLight::s_broken = true;
     const bool undone = History().Undo();

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Instance.h"
+#include "KeyFrame.h"
 #include "SceneLock.h"
 #include "ScriptEditorDialog.h"
 #include "project/EditHistory.h"
@@ -105,7 +107,13 @@ void PropertyEditorDialog::OnValueEdited(const QString& text)
     // A value the target refuses is left as it was, without a word.
     if (!stored) return;
     m_changed = true;
-    NotifyProjectEdited("Property Value", m_series);
+    // A value of an instance or of one of its key frames changes that instance alone.
+    Instance* instance = InterfaceOf<Instance>(m_target.Get());
+    if (KeyFrame* keyFrame = InterfaceOf<KeyFrame>(m_target.Get())) instance = keyFrame->GetInstance();
+    if (instance)
+        NotifyInstancesEdited("Property Value", {instance}, m_series);
+    else
+        NotifyProjectEdited("Property Value", m_series);
 }
 
 void PropertyEditorDialog::OnScripts()

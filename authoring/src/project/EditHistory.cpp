@@ -34,6 +34,9 @@ void EditHistory::Uninitialise()
     if (g_history == this) g_history = nullptr;
     m_states.clear();
     m_names.clear();
+    m_bytes.clear();
+    m_live.clear();
+    m_current = nullptr;
     m_recordBytes = 0;
 }
 
@@ -81,8 +84,11 @@ void EditHistory::Clear()
 {
     m_states.clear();
     m_names.clear();
-    m_states.push_back(std::make_shared<const ProjectSnapshot>(ProjectSnapshot::Take()));
-    m_recordBytes = m_states.back()->GetRecordBytes();
+    m_bytes.clear();
+    m_current = HistoryState::Take(m_live);
+    m_states.push_back(m_current);
+    m_bytes.push_back(m_current->GetRecordBytes());
+    m_recordBytes = m_bytes.back();
     m_position = 0;
     m_savedPosition = 0;
     m_lastSeries = 0;
@@ -95,7 +101,7 @@ uint64_t EditHistory::NewSeries()
     return ++s_last;
 }
 
-void EditHistory::RecordStep(const char* name, uint64_t series)
+void EditHistory::RecordStep(const char* name, uint64_t series, const std::vector<Instance*>* edited)
 {
     if (IsTestRunUnderWay()) return;
     const bool carriesOn = series != 0 && series == m_lastSeries && m_position > 0 && m_position == GetStepCount() &&
@@ -105,14 +111,17 @@ void EditHistory::RecordStep(const char* name, uint64_t series)
     if (carriesOn) --m_position;
     // A new edit after Undo makes the steps undone unreachable.
     while (GetStepCount() > m_position) {
-        m_recordBytes -= m_states.back()->GetRecordBytes();
+        m_recordBytes -= m_bytes.back();
         m_states.pop_back();
         m_names.pop_back();
+        m_bytes.pop_back();
     }
     if (m_savedPosition > m_position) m_savedPosition = -1;
-    m_states.push_back(std::make_shared<const ProjectSnapshot>(ProjectSnapshot::Take()));
+    m_current = HistoryState::TakeAfter(*m_current, m_live, edited);
+    m_states.push_back(m_current);
     m_names.push_back(name ? name : "");
-    m_recordBytes += m_states.back()->GetRecordBytes();
+    m_bytes.push_back(m_current->GetAddedBytes());
+    m_recordBytes += m_bytes.back();
     ++m_position;
     while (GetStepCount() > 1 && (GetStepCount() > kMaxSteps || m_recordBytes > kMaxRecordBytes)) DropOldestStep();
     ShowModifiedState();
@@ -120,9 +129,13 @@ void EditHistory::RecordStep(const char* name, uint64_t series)
 
 void EditHistory::DropOldestStep()
 {
-    m_recordBytes -= m_states.front()->GetRecordBytes();
+    m_recordBytes -= m_bytes.front();
     m_states.pop_front();
     m_names.pop_front();
+    m_bytes.pop_front();
+    // The new first state holds alone what it shared with the one dropped.
+    m_recordBytes += m_states.front()->GetRecordBytes() - m_bytes.front();
+    m_bytes.front() = m_states.front()->GetRecordBytes();
     --m_position;
     // The saved state may have been the one dropped.
     m_savedPosition = m_savedPosition > 0 ? m_savedPosition - 1 : -1;
@@ -161,10 +174,11 @@ bool EditHistory::Redo()
 bool EditHistory::MoveTo(int position, const char* verb)
 {
     const String step = position < m_position ? GetUndoName() : GetRedoName();
-    // The snapshot stays alive even if the history is cleared below.
-    const std::shared_ptr<const ProjectSnapshot> state = m_states[position];
+    // The state stays alive even if the history is cleared below.
+    const std::shared_ptr<const HistoryState> state = m_states[position];
     m_lastSeries = 0;
-    if (state->Restore()) {
+    if (state->RestoreOver(*m_current, m_live)) {
+        m_current = state;
         m_position = position;
         ShowModifiedState();
         return true;

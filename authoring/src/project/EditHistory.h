@@ -1,7 +1,8 @@
 // EditHistory: the author's edits as steps that Edit > Undo takes back and Edit > Redo does again,
 // and whether the project differs from what was last opened, begun or saved. Each step is the
-// project's state before and after one edit, kept as snapshots through the cast list's and the
-// time line's own records, so plug-in classes need nothing of their own for it. The history is a
+// project's state before and after one edit, kept through the instances' own records, so plug-in
+// classes need nothing of their own for it; the states share what an edit did not change
+// (HistoryState), so that a step costs what its edit changed, whatever the project's size. The history is a
 // part of the project without an element in the file: the project resets and loads it with the
 // other parts, so New and Open clear it whoever calls them.
 #pragma once
@@ -10,10 +11,11 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "CastMember.h"
+#include "HistoryState.h"
 #include "PluginInterfaces.h"
-#include "ProjectSnapshot.h"
 
 class TARN_EXPORT EditHistory : public virtual StaticInstancePlugin, public virtual OwnsFile {
     TARN_SINGLE_INSTANCE_CLASS(EditHistory)
@@ -43,7 +45,10 @@ class TARN_EXPORT EditHistory : public virtual StaticInstancePlugin, public virt
     // that step's result instead of making a step of its own, so that Undo takes the whole typing
     // back; Undo, Redo, a save or any other edit in between ends the series' step.
     // An edit during a test run is not recorded: the run's end puts back the state before it.
-    void RecordStep(const char* name, uint64_t series = 0);
+    // `edited`, when given, names every instance whose own record the edit may have changed
+    // (instances added, removed or moved between tracks are found without it): only those are
+    // written again. Without it every instance is written and compared.
+    void RecordStep(const char* name, uint64_t series = 0, const std::vector<Instance*>* edited = nullptr);
     // The key of a new series of edits that make one step; never 0 and never given twice.
     static uint64_t NewSeries();
     // Undo and Redo are offered when there is a step and no test run is under way.
@@ -66,7 +71,8 @@ class TARN_EXPORT EditHistory : public virtual StaticInstancePlugin, public virt
 
     int GetStepCount() const { return static_cast<int>(m_names.size()); }
     int GetPosition() const { return m_position; }
-    // The bytes the history's snapshots hold of their own.
+    // The bytes the history's states hold: the first whole, each later one what it does not share
+    // with the state it was taken after.
     size_t GetRecordBytes() const { return m_recordBytes; }
 
   private:
@@ -75,9 +81,14 @@ class TARN_EXPORT EditHistory : public virtual StaticInstancePlugin, public virt
     // Tells the main window the project's name and whether it is modified.
     void ShowModifiedState() const;
 
-    // m_states[i] is the project after step i (m_states[0] the start); m_names[i] names step i + 1.
-    std::deque<std::shared_ptr<const ProjectSnapshot>> m_states;
+    // m_states[i] is the project after step i (m_states[0] the start); m_names[i] names step i + 1;
+    // m_bytes[i] the bytes m_states[i] counts for in m_recordBytes.
+    std::deque<std::shared_ptr<const HistoryState>> m_states;
     std::deque<String> m_names;
+    std::deque<size_t> m_bytes;
+    // The project's instances as they stand in m_current, the state it is in.
+    HistoryState::LiveTracks m_live;
+    std::shared_ptr<const HistoryState> m_current;
     int m_position = 0;
     // The state that was saved; -1 when it is no longer in the history.
     int m_savedPosition = 0;

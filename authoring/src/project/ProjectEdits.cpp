@@ -10,3 +10,9 @@ void NotifyProjectEdited(const char* what, uint64_t series)
     if (EditHistory* history = EditHistory::Get()) history->RecordStep(what, series);
     UpdateAllMDIChildWindows();
 }
+
+void NotifyInstancesEdited(const char* what, const std::vector<Instance*>& instances, uint64_t series)
+{
+    if (EditHistory* history = EditHistory::Get()) history->RecordStep(what, series, &instances);
+    UpdateAllMDIChildWindows();
+}

@@ -315,17 +315,20 @@ bool MoveInstances::OnLButtonUp(int, int, InputEventSource* source)
     if (mode == kMoveBar) {
         // Every bar of a selection moved with this one.
         const std::vector<Pointer<Instance>> moved = TimeLineSelection::Instances();
+        std::vector<Instance*> edited = {instance.Get()};
         for (const Pointer<Instance>& one : moved) {
             if (one != instance) Reevaluate(one);
+            edited.push_back(one.Get());
         }
         if (moved.size() > 1) {
-            NotifyProjectEdited("Move Instances");
+            NotifyInstancesEdited("Move Instances", edited);
             return false;
         }
     }
-    NotifyProjectEdited(mode == kMoveKeyFrame ? "Move Key Frame"
-                        : mode == kMoveBar    ? "Move Instance"
-                                              : "Resize Instance");
+    NotifyInstancesEdited(mode == kMoveKeyFrame ? "Move Key Frame"
+                          : mode == kMoveBar    ? "Move Instance"
+                                                : "Resize Instance",
+                          {instance.Get()});
     return false;
 }
 

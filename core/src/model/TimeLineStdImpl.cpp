@@ -68,6 +68,26 @@ void TimeLineStdImpl::MoveInstance(Pointer<Instance> instance, int newTrack, int
     AddInstance(instance, newTrack, frameStart, frameStop);
 }
 
+TimeLineStdImpl::Track* TimeLineStdImpl::GetTrack(int track) const
+{
+    return track >= 1 && track <= m_tracks.GetSize() ? m_tracks[track - 1].Get() : nullptr;
+}
+
+void TimeLineStdImpl::SetTrack(int track, const Track& instances)
+{
+    if (track < 1) return;
+    if (m_tracks.GetSize() < track) SetTrackCount(track);
+    if (!m_tracks[track - 1]) m_tracks[track - 1] = new Track;
+    *m_tracks[track - 1] = instances;
+}
+
+void TimeLineStdImpl::SetTrackCount(int count)
+{
+    const int had = m_tracks.GetSize();
+    m_tracks.SetSize(count);
+    for (int t = had; t < count; ++t) m_tracks[t] = new Track;
+}
+
 void TimeLineStdImpl::SetSelectedInstance(Pointer<Instance> instance)
 {
     if (m_selected) m_selected->SetSelected(false);
