@@ -109,12 +109,23 @@ Setup& GetSetup()
     return *g_setup;
 }
 
-// Changes the first instance's name, as a value typed into the property editor does.
-void EditFirstInstance(int n)
+// Changes the first instance's name, as a value typed into the property editor does; returns it.
+Instance* EditFirstInstance(int n)
 {
     const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
     const Array<Pointer<Instance>>& all = timeLine->GetInstances(0, 0, -1);
-    if (all.GetSize() > 0) all[0]->SetPropertyValue("InstanceName", ("edited" + std::to_string(n)).c_str());
+    if (all.GetSize() == 0) return nullptr;
+    all[0]->SetPropertyValue("InstanceName", ("edited" + std::to_string(n)).c_str());
+    return all[0];
+}
+
+// Records the edit of `instance` as the editor that made it does.
+void Record(const char* step, Instance* instance)
+{
+    if (instance)
+        NotifyInstancesEdited(step, {instance});
+    else
+        NotifyProjectEdited(step);
 }
 
 // Argument: 0 for the demo project, else the number of instances.
@@ -125,9 +136,9 @@ void RecordEdit(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        EditFirstInstance(++n);
+        Instance* edited = EditFirstInstance(++n);
         state.ResumeTiming();
-        NotifyProjectEdited("Property Value");
+        Record("Property Value", edited);
     }
     state.counters["instances"] = GetSharedInterface<TimeLine>(kTimeLineName)->GetInstances(0, 0, -1).GetSize();
     state.counters["bytes per step"] = static_cast<double>(history.GetRecordBytes()) / (history.GetStepCount() + 1);
@@ -135,13 +146,15 @@ void RecordEdit(benchmark::State& state)
 }
 BENCHMARK(RecordEdit)->Arg(0)->Arg(2000)->Arg(kLargeProject)->Unit(benchmark::kMillisecond);
 
-// Moves one instance of track 2 one frame later (odd n) or back, as a drag on the time line does.
-void MoveOneInstance(int n)
+// Moves one instance of track 2 one frame later (odd n) or back, as a drag on the time line does;
+// returns it.
+Instance* MoveOneInstance(int n)
 {
     const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
     const Pointer<Instance> instance = timeLine->GetInstances(2, 0, -1)[0];
     const int shift = n % 2 ? 1 : -1;
     timeLine->MoveInstance(instance, 2, instance->GetFrameStart() + shift, instance->GetFrameStop() + shift, 2);
+    return instance;
 }
 
 // On the large project: the move recorded, and the bytes the history keeps a step.
@@ -153,20 +166,17 @@ void RecordMove(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        MoveOneInstance(++n);
+        Instance* moved = MoveOneInstance(++n);
         state.ResumeTiming();
         const double start = ThreadSeconds();
-        NotifyProjectEdited("Move Instance");
+        Record("Move Instance", moved);
         g_large.moveSeconds += ThreadSeconds() - start;
         ++g_large.moves;
     }
     // The first state kept holds the whole project; the steps after it what they add.
     g_large.stepBytes = double(history.GetRecordBytes() - startBytes) / std::max(1, history.GetStepCount());
     // Steps of a history that keeps adding them until it drops the oldest.
-    for (int i = 0; i < EditHistory::kMaxSteps; ++i) {
-        MoveOneInstance(++n);
-        NotifyProjectEdited("Move Instance");
-    }
+    for (int i = 0; i < EditHistory::kMaxSteps; ++i) Record("Move Instance", MoveOneInstance(++n));
     g_large.stepsKept = history.GetStepCount();
     state.counters["bytes per step"] = g_large.stepBytes;
     state.counters["steps kept"] = g_large.stepsKept;
@@ -178,13 +188,10 @@ void UndoAndRedo(benchmark::State& state)
     GetSetup().Load(static_cast<int>(state.range(0)));
     EditHistory& history = *EditHistory::Get();
     const bool large = state.range(0) == kLargeProject;
-    if (large) {
-        MoveOneInstance(1);
-        NotifyProjectEdited("Move Instance");
-    } else {
-        EditFirstInstance(1);
-        NotifyProjectEdited("Property Value");
-    }
+    if (large)
+        Record("Move Instance", MoveOneInstance(1));
+    else
+        Record("Property Value", EditFirstInstance(1));
     for (auto _ : state) {
         const double start = ThreadSeconds();
         history.Undo();

@@ -43,6 +43,8 @@
 #include "menus/InsertMenuHandler.h"
 #include "menus/ViewMenuHandler.h"
 #include "project/EditHistory.h"
+#include "project/ProjectEdits.h"
+#include "project/TestRun.h"
 #include "timeline/TimeLineFrame.h"
 #include "windows/FileDialogs.h"
 #include "windows/SaveQuestion.h"
@@ -472,6 +474,51 @@ TEST_F(EditHistoryTest, AStateThatCannotBePutBackIsReportedAndClearsTheHistory)
     m_answer = SaveAnswer::kCancel;
     m_file->OnMenuItem(FileMenuHandler::kNew);
     EXPECT_EQ(m_questions.size(), 1u);
+}
+
+TEST_F(EditHistoryTest, AStepOfOneInstanceKeepsWhatItChangedWhateverTheProjectsSize)
+{
+    LargeProjectShape shape;
+    shape.instances = 2000;
+    shape.tracks = 40;
+    shape.frames = 6000;
+    shape.members = 50;
+    ASSERT_EQ(BuildLargeProject(shape, ScratchPath("members"), "COB"), 2000);
+    History().Clear();
+    const QByteArray start = Saved();
+    const size_t startBytes = History().GetRecordBytes();
+    const Pointer<Instance> moved = GetTimeLine()->GetInstances(2, 0, -1)[0];
+    for (int i = 0; i < EditHistory::kMaxSteps; ++i) {
+        GetTimeLine()->MoveInstance(moved, 2, moved->GetFrameStart() + 1, moved->GetFrameStop() + 1, 2);
+        NotifyInstancesEdited("Move Instance", {moved.Get()});
+    }
+    EXPECT_EQ(History().GetStepCount(), EditHistory::kMaxSteps);
+    // A step holds the list of tracks, the moved instance's track and its record: some kilobytes.
+    EXPECT_LT(History().GetRecordBytes() - startBytes, size_t(EditHistory::kMaxSteps) * 16 * 1024);
+    while (History().CanUndo()) ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Saved(), start);
+}
+
+TEST_F(EditHistoryTest, EditsAfterATestRunAreTakenBackToTheByte)
+{
+    ASSERT_TRUE(m_insert->AddLight());
+    ASSERT_TRUE(m_insert->AddLight());
+    const QByteArray authored = Saved();
+    // A script of the run renames a light; the run's end makes every instance anew as authored.
+    BeginTestRun();
+    GetTimeLine()->GetInstances(1, 0, -1)[0]->SetPropertyValue("InstanceName", "Renamed by a script");
+    EndTestRun();
+    EXPECT_EQ(Saved(), authored);
+
+    const Pointer<Instance> light = GetTimeLine()->GetInstances(2, 0, -1)[0];
+    light->SetPropertyValue("InstanceName", "Lamp");
+    NotifyInstancesEdited("Property Value", {light.Get()});
+    const QByteArray renamed = Saved();
+    EXPECT_NE(renamed, authored);
+    m_edit->OnMenuItem(EditMenuHandler::kUndo);
+    EXPECT_EQ(Saved(), authored);
+    m_edit->OnMenuItem(EditMenuHandler::kRedo);
+    EXPECT_EQ(Saved(), renamed);
 }
 
 TEST_F(EditHistoryTest, KeepsAtMostTheBoundDroppingTheOldestAndNewAndOpenClearIt)
