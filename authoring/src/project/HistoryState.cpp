@@ -199,6 +199,8 @@ bool HistoryState::RestoreOver(const HistoryState& current, LiveTracks& live) co
                 standing.emplace(records[i].get(), live[t][i]);
         }
         LiveTracks next(count);
+        // The instances made anew, which learn the player's frame below.
+        std::vector<Pointer<Instance>> remade;
         for (int t = 0; t < count && restored; ++t) {
             if (kept[t]) {
                 next[t] = std::move(live[t]);
@@ -228,6 +230,7 @@ bool HistoryState::RestoreOver(const HistoryState& current, LiveTracks& live) co
                         break;
                     }
                     stream->CloseFile();
+                    remade.push_back(instance);
                 }
                 instances.Add(instance);
                 next[t].push_back(instance);
@@ -241,9 +244,12 @@ bool HistoryState::RestoreOver(const HistoryState& current, LiveTracks& live) co
                                   m_selectedPlace < static_cast<int>(live[m_selectedTrack].size());
             timeLine->SetSelectedInstance(selected ? live[m_selectedTrack][m_selectedPlace] : Pointer<Instance>());
         }
-        // The new instances learn which of them are alive and where their key frames put them.
-        if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName))
-            player->SetFrame(player->GetCurrentFrame());
+        // The new instances learn whether they are alive and where their key frames put them; the
+        // others stand as they were at the player's frame.
+        if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName)) {
+            const int frame = player->GetCurrentFrame();
+            for (const Pointer<Instance>& instance : remade) instance->PlayerFrameChange(frame, frame);
+        }
     }
     UpdateAllMDIChildWindows();
     return restored;
