@@ -1,5 +1,5 @@
-// What one step of the edit history costs the author: the time an edit takes to be recorded (the
-// project's state taken through the time line's record) and the bytes the step keeps, on the demo
+// What one step of the edit history costs the author: the time an edit takes to be recorded (as
+// the editor that makes it records it) and the bytes the step keeps, on the demo
 // project, on a time line of 2,000 instances and on the large project of 20,000 instances
 // (LargeProject.h); and the time Undo takes to put a step back. An edit must stay well below one
 // frame of the player's timer (16 ms). At the end, one line gives the large project's figures.
