@@ -40,6 +40,6 @@ bool AddKeyFrameHandler::OnLButtonDblClk(int x, int y, InputEventSource* source)
     if (!keyFrame) return false;
     window->SetSelectedKeyFrame(keyFrame);
     player->SetFrame(frame);
-    NotifyProjectEdited("Add Key Frame");
+    NotifyInstancesEdited("Add Key Frame", {instance.Get()});
     return true;
 }

@@ -100,5 +100,5 @@ void KeyFrameEasingHandler::ChangeEasing(TimeLineFrame* window, Instance* instan
     }
     if (!stored) return;
     window->RedrawVirtualDC();
-    NotifyProjectEdited("Key Frame Easing");
+    NotifyInstancesEdited("Key Frame Easing", {instance});
 }
