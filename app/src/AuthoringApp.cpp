@@ -22,6 +22,7 @@
 #include "PluginFolder.h"
 #include "PluginManager.h"
 #include "Project.h"
+#include "ProjectRecovery.h"
 #include "SharedObjects.h"
 #include "SplashDebugger.h"
 #include "SplashWnd.h"
@@ -207,10 +208,18 @@ bool AuthoringApp::OpenProjectFile(const String& path)
     return opened;
 }
 
+bool AuthoringApp::OfferRecovery()
+{
+    const Pointer<ProjectRecovery> recovery = GetSharedInterface<ProjectRecovery>(kProjectRecoveryName);
+    if (!recovery || !recovery->OfferRecovery()) return false;
+    ShowCameraView();
+    return true;
+}
+
 void AuthoringApp::OpenProjectsInTurn(const QStringList& paths)
 {
     m_waitingProjects = paths;
-    OpenNextProject();
+    if (!OfferRecovery()) OpenNextProject();
 }
 
 QStringList AuthoringApp::GetWaitingProjects() const

@@ -28,7 +28,11 @@ class AuthoringApp : public QObject {
     bool OpenProjectFile(const String& path);
     // Shows the stage in the camera view, as View > Camera does; false without that menu item.
     bool ShowCameraView();
-    // Opens the first of `paths` now, in the camera view. Each of the others waits its turn: when
+    // Offers the recovery copies left by a program that ended without saving; true when the author
+    // recovered one, which is then shown in the camera view.
+    bool OfferRecovery();
+    // Offers the recovery copies first: a project recovered puts all of `paths` in the queue. Else
+    // opens the first of `paths` now, in the camera view. Each of the others waits its turn: when
     // the main window is closed and the plug-ins let the close through (the project may go, its
     // save question answered), the next one opens in the camera view instead of the program ending.
     void OpenProjectsInTurn(const QStringList& paths);

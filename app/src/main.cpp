@@ -12,6 +12,7 @@
 #include "AuthoringApp.h"
 #include "CommandLine.h"
 #include "ResourceFile.h"
+#include "TestSeam.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     }
     // The projects named on the command line open in the camera view, one after the other.
     app.OpenProjectsInTurn(projectFiles);
+    StartTestSeam(app);
     const int status = application.exec();
     app.ExitInstance();
     return status;

@@ -4,6 +4,7 @@
 #include <link.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -40,6 +41,8 @@ class QtApplicationEnvironment : public testing::Environment {
         // scratch folder of the test program, never to the user's own.
         for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
             QSettings::setPath(format, QSettings::UserScope, m_settings.path());
+        // So do the recovery copies of modified projects.
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_settings.filePath("state")));
     }
     void TearDown() override
     {

@@ -11,6 +11,7 @@
 #include "SharedObjects.h"
 #include "VirtualKeys.h"
 #include "project/EditHistory.h"
+#include "project/RecoveryCopies.h"
 #include "project/TestRun.h"
 #include "publish/MovieExport.h"
 #include "publish/ViewerGeneration.h"
@@ -253,7 +254,8 @@ bool FileMenuHandler::SaveProject()
     const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
     if (!project) return false;
     const String path = project->GetProjectPath();
-    if (path.IsEmpty()) return SaveProjectAs();
+    // A project recovered from a copy is untitled until the author names it.
+    if (path.IsEmpty() || IsRecoveryCopy(QFile::decodeName(path.c_str()))) return SaveProjectAs();
     bool saved = false;
     {
         const WaitCursor wait;

@@ -13,6 +13,7 @@ SOLVANE_AUTHORING_PLUGIN_LIST(
     "CastMemberToInstance\n"
     "AtelierInterfaces\n"
     "EditHistory\n"
+    "Autosave\n"
     "TimeLineSelection\n"
     "SelectInViewHandler\n"
     "TransformObjectHandler\n"

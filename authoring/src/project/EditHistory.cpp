@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "AtelierWindow.h"
+#include "Autosave.h"
 #include "Tarn.h"
 #include "TestRun.h"
 #include "TimeLine.h"
@@ -199,6 +200,13 @@ void EditHistory::MarkSaved()
     ShowModifiedState();
 }
 
+void EditHistory::MarkUnsaved()
+{
+    m_savedPosition = -1;
+    m_lastSeries = 0;
+    ShowModifiedState();
+}
+
 bool EditHistory::IsModified() const
 {
     return m_position != m_savedPosition;
@@ -207,4 +215,5 @@ bool EditHistory::IsModified() const
 void EditHistory::ShowModifiedState() const
 {
     ShowProjectState(ProjectDisplayName(), IsModified());
+    if (Autosave* autosave = Autosave::Get()) autosave->ProjectStateChanged(IsModified());
 }

@@ -66,6 +66,8 @@ class TARN_EXPORT EditHistory : public virtual StaticInstancePlugin, public virt
     void Clear();
     // The project as it is now is the saved one.
     void MarkSaved();
+    // The project as it is now differs from any saved one (it was recovered from a copy).
+    void MarkUnsaved();
     // True when the project differs from the one last opened, begun or saved.
     bool IsModified() const;
 

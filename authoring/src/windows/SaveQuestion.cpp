@@ -9,11 +9,34 @@
 #include "Project.h"
 #include "SharedObjects.h"
 
+namespace {
+
+// The copy a project was opened from and the name it is shown under meanwhile.
+struct ShownAs {
+    QString copyPath;
+    QString name;
+};
+
+ShownAs& ProjectShownAs()
+{
+    static ShownAs shownAs;
+    return shownAs;
+}
+
+}  // namespace
+
 QString ProjectDisplayName()
 {
     const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
     if (!project || project->GetProjectPath().IsEmpty()) return QString();
-    return QFileInfo(QFile::decodeName(project->GetProjectPath().c_str())).fileName();
+    const QString path = QFile::decodeName(project->GetProjectPath().c_str());
+    if (!ProjectShownAs().copyPath.isEmpty() && path == ProjectShownAs().copyPath) return ProjectShownAs().name;
+    return QFileInfo(path).fileName();
+}
+
+void SetProjectShownAs(const QString& copyPath, const QString& name)
+{
+    ProjectShownAs() = {copyPath, name};
 }
 
 namespace {

@@ -10,6 +10,9 @@
 
 // The file name of the current project ("demo.slv"), or empty while it has none.
 TARN_EXPORT QString ProjectDisplayName();
+// A project opened from the copy at `copyPath` is shown as `name` while that is its path; empty
+// paths end it.
+TARN_EXPORT void SetProjectShownAs(const QString& copyPath, const QString& name);
 
 // The answers to "Save changes to demo.slv?", asked before a modified project is replaced or the
 // program ends.
