@@ -10,6 +10,7 @@ app="$1"
 scratch="$2"
 # The program keeps its settings (recent projects, the last folder) here, not in the user's.
 export XDG_CONFIG_HOME="$scratch/config"
+export XDG_STATE_HOME="$scratch/state"
 . "$(dirname "$0")/RunSupport.sh"
 compare=/usr/bin/compare
 [ -x "$compare" ] || compare=$(command -v compare)

@@ -9,6 +9,7 @@ app="$1"
 scratch=$(mktemp -d)
 # The program keeps its settings (recent projects, the last folder) here, not in the user's.
 export XDG_CONFIG_HOME="$scratch/config"
+export XDG_STATE_HOME="$scratch/state"
 pid=
 fail() {
     echo "FAIL: $*" >&2

@@ -21,7 +21,9 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$app/EaselTool" --no-such-option 2>/dev/null
 "$app/EaselTool" -platform 2>/dev/null
 [ $? -eq 2 ] || fail "a toolkit option without its value does not exit with status 2"
 
-"$app/EaselTool" &
+# Recovery copies of the user's own are not offered here.
+state=$(mktemp -d)
+XDG_STATE_HOME="$state" "$app/EaselTool" &
 pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name "Solvane 3D Multimedia Authoring Tool\*?$" | head -n 1)
 [ -n "$window" ] || { kill "$pid"; fail "no main window"; }
@@ -53,5 +55,6 @@ if xdotool search --onlyvisible --name "^Solvane 3D Multimedia Authoring Tool$" 
 fi
 wait "$pid"
 status=$?
+rm -rf "$state"
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "EaselTool started and quit cleanly"

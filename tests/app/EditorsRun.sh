@@ -16,6 +16,7 @@ compare=/usr/bin/compare
 work=$(mktemp -d)
 # The program keeps its settings (recent projects, the last folder) here, not in the user's.
 export XDG_CONFIG_HOME="$work/config"
+export XDG_STATE_HOME="$work/state"
 pid=""
 fail() {
     echo "FAIL: $*" >&2

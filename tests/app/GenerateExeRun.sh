@@ -8,6 +8,7 @@ app="$1"
 work=$(mktemp -d "${TMPDIR:-/tmp}/solvane-generate-run.XXXXXX")
 # The program keeps its settings (recent projects, the last folder) here, not in the user's.
 export XDG_CONFIG_HOME="$work/config"
+export XDG_STATE_HOME="$work/state"
 program="$work/out folder/Demo Viewer"
 fail() {
     echo "FAIL: $*" >&2

@@ -11,6 +11,7 @@ model="$2"
 work=$(mktemp -d)
 # The program keeps its settings (recent projects, the last folder) here, not in the user's.
 export XDG_CONFIG_HOME="$work/config"
+export XDG_STATE_HOME="$work/state"
 trap 'rm -rf "$work"' EXIT
 fail() {
     echo "FAIL: $*" >&2

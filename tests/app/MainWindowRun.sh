@@ -7,6 +7,8 @@ set -u
 app="$1"
 title="^Solvane 3D Multimedia Authoring Tool$"
 shots=$(mktemp -d)
+# Recovery copies of the user's own are not offered here.
+export XDG_STATE_HOME="$shots/state"
 pid=""
 fail() {
     echo "FAIL: $*" >&2

@@ -9,6 +9,7 @@ app="$1"
 scratch="$2"
 # The program keeps its settings (recent projects, the last folder) here, not in the user's.
 export XDG_CONFIG_HOME="$scratch/config"
+export XDG_STATE_HOME="$scratch/state"
 . "$(dirname "$0")/RunSupport.sh"
 
 # The grid's colours: bar end cells, bars, and the empty grid's white.

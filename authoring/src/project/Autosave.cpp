@@ -341,10 +341,11 @@ bool Autosave::OfferRecovery()
         const QString name = ShownName(candidate.originalPath);
         if (candidate.damaged) {
             const QString aside = KeepDamagedCopyAside(candidate.copyPath);
-            Tarn::GetDebugger()->ErrorOut("The recovery copy of %s from %s is damaged and cannot be opened. It is kept in %s.\n",
-                                          name.toUtf8().constData(),
-                                          QLocale().toString(candidate.written, QLocale::ShortFormat).toUtf8().constData(),
-                                          QFile::encodeName(aside).constData());
+            Tarn::GetDebugger()->ErrorOut(
+                "The recovery copy of %s from %s is damaged and cannot be opened. It is kept in %s.\n",
+                name.toUtf8().constData(),
+                QLocale().toString(candidate.written, QLocale::ShortFormat).toUtf8().constData(),
+                QFile::encodeName(aside).constData());
             continue;
         }
         const QString question = QString("Recover unsaved changes to %1 from %2?")

@@ -69,7 +69,8 @@ QString RecoveryCopyPathFor(const QString& projectPath)
     // Two projects of the same name in different folders keep copies of their own.
     const QString absolute = QFileInfo(projectPath).absoluteFilePath();
     const QByteArray key = QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    return QString("%1/%2-%3%4").arg(folder, QFileInfo(absolute).completeBaseName(), QString::fromLatin1(key), kCopySuffix);
+    return QString("%1/%2-%3%4")
+        .arg(folder, QFileInfo(absolute).completeBaseName(), QString::fromLatin1(key), kCopySuffix);
 }
 
 bool IsRecoveryCopy(const QString& path)
@@ -81,7 +82,8 @@ std::vector<RecoveryCandidate> FindRecoveryCopies()
 {
     std::vector<RecoveryCandidate> candidates;
     const QDir folder(RecoveryFolder());
-    const QFileInfoList copies = folder.entryInfoList({QString("*") + kCopySuffix}, QDir::Files, QDir::Time | QDir::Reversed);
+    const QFileInfoList copies =
+        folder.entryInfoList({QString("*") + kCopySuffix}, QDir::Files, QDir::Time | QDir::Reversed);
     for (const QFileInfo& copy : copies) {
         if (IsHeldElsewhere(copy.absoluteFilePath())) continue;
         RecoveryCandidate candidate;
@@ -103,7 +105,8 @@ QString KeepDamagedCopyAside(const QString& copyPath)
     const QString aside = copy.absolutePath() + "/damaged";
     if (!QDir().mkpath(aside)) return copyPath;
     QString target = aside + "/" + copy.fileName();
-    for (int n = 2; QFileInfo::exists(target); ++n) target = QString("%1/%2-%3%4").arg(aside, copy.completeBaseName()).arg(n).arg(kCopySuffix);
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = QString("%1/%2-%3%4").arg(aside, copy.completeBaseName()).arg(n).arg(kCopySuffix);
     if (!QFile::rename(copyPath, target)) return copyPath;
     QFile::remove(LockPathOf(copyPath));
     return target;
@@ -124,7 +127,8 @@ bool RecoveryLock::Acquire(const QString& copyPath)
 {
     Release();
     QDir().mkpath(QFileInfo(copyPath).absolutePath());
-    const int descriptor = ::open(QFile::encodeName(LockPathOf(copyPath)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int descriptor =
+        ::open(QFile::encodeName(LockPathOf(copyPath)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) return false;
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         ::close(descriptor);
