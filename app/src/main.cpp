@@ -1,4 +1,6 @@
 // EaselTool: the authoring program.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -6,7 +8,9 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 #include "AppPath.h"
 #include "AuthoringApp.h"
@@ -21,6 +25,18 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv)
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     return arguments;
+}
+
+// Whether the event loop runs: Xlib and the toolkit end the program with exit() from inside it when
+// the X server goes away.
+std::atomic<bool> g_eventLoopRuns{false};
+
+// Registered after the plug-ins are loaded, so it comes before their statics at exit(): an exit()
+// from inside the event loop ends the program at once, rather than destroying static objects under
+// the objects still in use (the recovery copy of the project is on the disk already).
+void EndAtOnceInsideTheEventLoop()
+{
+    if (g_eventLoopRuns) _exit(1);
 }
 
 QIcon LoadApplicationIcon()
@@ -70,7 +86,10 @@ int main(int argc, char** argv)
     // The projects named on the command line open in the camera view, one after the other.
     app.OpenProjectsInTurn(projectFiles);
     StartTestSeam(app);
+    std::atexit(EndAtOnceInsideTheEventLoop);
+    g_eventLoopRuns = true;
     const int status = application.exec();
+    g_eventLoopRuns = false;
     app.ExitInstance();
     return status;
 }

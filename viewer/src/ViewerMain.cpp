@@ -1,13 +1,33 @@
 // SolvaneViewer: plays one Solvane project without the authoring tool, in a window or offscreen
 // into numbered pictures or a movie (see --help).
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "MovieOutput.h"
 #include "SolvaneViewerApp.h"
 #include "Tarn.h"
+
+namespace {
+
+// Whether the viewer plays: Xlib ends the program with exit() from inside playback, on whatever
+// thread met the X server gone.
+std::atomic<bool> g_playing{false};
+
+// Registered once the modules are loaded, so it comes before their statics at exit(): an exit()
+// during playback ends the program at once, rather than destroying static objects (and joining
+// threads) under the objects and threads still in use.
+void EndAtOnceDuringPlayback()
+{
+    if (g_playing) _exit(1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -35,7 +55,12 @@ int main(int argc, char** argv)
 
     Pointer<SolvaneViewerApp> app = new SolvaneViewerApp;
     app->SetOptions(options, started);
-    if (app->Init()) app->Run();
+    if (app->Init()) {
+        std::atexit(EndAtOnceDuringPlayback);
+        g_playing = true;
+        app->Run();
+        g_playing = false;
+    }
     app->OnExit();
     // A movie stopped by a signal is gone; the caller learns of the stop the usual way.
     if (const int signal = MovieOutput::StopSignal()) {

@@ -245,6 +245,8 @@ void Autosave::Initialise()
                          [this](Qt::ApplicationState state) {
                              if (state != Qt::ApplicationActive) TakeCopy();
                          });
+        // The event loop ended as asked: a program ended otherwise (its X server gone) keeps the copy.
+        QObject::connect(qGuiApp, &QCoreApplication::aboutToQuit, m_context.get(), [this] { m_endingCleanly = true; });
     }
 }
 
@@ -253,7 +255,7 @@ void Autosave::Uninitialise()
     m_context.reset();
     m_timer = nullptr;
     m_writer.waitForDone();
-    DropCopy();
+    if (m_endingCleanly) DropCopy();
     m_writer.waitForDone();
     if (g_autosave == this) g_autosave = nullptr;
 }

@@ -3,7 +3,8 @@
 // (project/RecoveryCopies.h), never over the author's own file. The copy is taken on the interface
 // thread from the cast list's and the time line's own records and written on a thread of its own,
 // as a save writes: a complete container renamed into place. A save, a project let go and a clean
-// exit remove it. At start the copies left by a program that ended otherwise are offered back.
+// exit remove it; a program that ends through exit() (its X server gone) or is killed leaves it. At start the copies
+// left by a program that ended otherwise are offered back.
 #pragma once
 
 #include <QString>
@@ -42,7 +43,8 @@ class TARN_EXPORT Autosave : public virtual StaticInstancePlugin,
 
     // Starts the timer and watches the focus.
     void Initialise() override;
-    // Waits for the copy being written, then removes the copy: the program ends cleanly.
+    // Waits for the copy being written; a program that ends cleanly (its event loop quit) then
+    // removes the copy, one that ends otherwise keeps it.
     void Uninitialise() override;
     Array<String> GetDependencies() override;
     String GetSharedObjectName() override { return kProjectRecoveryName; }
@@ -82,5 +84,6 @@ class TARN_EXPORT Autosave : public virtual StaticInstancePlugin,
     uint64_t m_generation = 0;
     uint64_t m_copiedGeneration = 0;
     bool m_adopting = false;
+    bool m_endingCleanly = false;
     QString m_seamLog;
 };

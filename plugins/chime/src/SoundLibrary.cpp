@@ -7,7 +7,14 @@ namespace {
 
 bool g_ready = false;
 ALuint g_room = 0;
-std::vector<SoundNameHolder*> g_holders[2];  // by kind
+// A program that ends through exit() (its X server gone) destroys this module's statics before the
+// plug-in manager lets go of the objects that hold sound names: from then on they neither leave the
+// list nor release their names through it, and the process ends with the library's context.
+bool g_holdersGone = false;  // trivially destroyed, so readable to the very end
+struct Holders {
+    std::vector<SoundNameHolder*> byKind[2];
+    ~Holders() { g_holdersGone = true; }
+} g_holders;
 
 }  // namespace
 
@@ -33,18 +40,20 @@ void SetSoundRoom(ALuint slot)
 
 SoundNameHolder::SoundNameHolder(Kind kind) : m_kind(kind)
 {
-    g_holders[kind].push_back(this);
+    g_holders.byKind[kind].push_back(this);
 }
 
 SoundNameHolder::~SoundNameHolder()
 {
-    std::vector<SoundNameHolder*>& holders = g_holders[m_kind];
+    if (g_holdersGone) return;
+    std::vector<SoundNameHolder*>& holders = g_holders.byKind[m_kind];
     holders.erase(std::remove(holders.begin(), holders.end(), this), holders.end());
 }
 
 void ReleaseAllSoundNames()
 {
-    for (std::vector<SoundNameHolder*>& holders : g_holders) {
+    if (g_holdersGone) return;
+    for (std::vector<SoundNameHolder*>& holders : g_holders.byKind) {
         for (SoundNameHolder* holder : holders) holder->ReleaseSoundNames();
     }
 }
