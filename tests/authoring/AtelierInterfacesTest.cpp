@@ -69,6 +69,7 @@ TEST(AtelierInterfaces, ThePluginListNamesEveryClassOnceInItsOrder)
                                             "CastMemberToInstance",
                                             "AtelierInterfaces",
                                             "EditHistory",
+                                            "Autosave",
                                             "TimeLineSelection",
                                             "SelectInViewHandler",
                                             "TransformObjectHandler",
