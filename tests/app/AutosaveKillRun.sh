@@ -28,10 +28,10 @@ author=$(sha256sum < "$project")
 
 # Waits up to two minutes for a line of the seam's log that matches.
 wait_log() {
-    for _ in $(seq 1 240); do
+    for _ in $(seq 1 600); do
         grep -q "$1" "$log" 2>/dev/null && return 0
         kill -0 "$pid" 2>/dev/null || fail "round $round: the program ended (see $log)"
-        sleep 0.5
+        sleep 0.2
     done
     fail "round $round: no '$1' in $log"
 }
@@ -49,8 +49,8 @@ while [ "$round" -le "$rounds" ]; do
             fail "round $round: the start did not offer the copy (see $log)"
     fi
     wait_log "^copy "
-    # A moment between none and 1.5 seconds later.
-    sleep "$(awk -v seed="$$$round" 'BEGIN { srand(seed); printf "%.2f", rand() * 1.5 }')"
+    # A moment between none and a second later.
+    sleep "$(awk -v seed="$$$round" 'BEGIN { srand(seed); printf "%.2f", rand() }')"
     kill -9 "$pid"
     wait "$pid" 2>/dev/null
     pid=""

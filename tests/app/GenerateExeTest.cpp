@@ -152,10 +152,11 @@ TEST_F(GenerateExe, TheDemoBecomesAProgramThatPlaysItFromAnyFolder)
     }
 
     const fs::path generated = m_scratch.Path() / "generated pictures", reference = m_scratch.Path() / "reference";
-    // The same program's leaks are checked by the viewer's own tests; run from the moved folder,
-    // LeakSanitizer's thread tracer itself crashes at exit (a sanitizer fault, not a leak report).
+    // Its leaks are checked too. Without intercept_tls_get_addr=0, GCC 12's sanitizer reads a
+    // dynamic thread-local block of the moved program's libraries wrongly and LeakSanitizer's
+    // thread tracer could crash at exit ("Tracer caught signal 11", a sanitizer fault, not a leak).
     const std::string asanOptions = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    setenv("ASAN_OPTIONS", (asanOptions + ":detect_leaks=0").c_str(), 1);
+    setenv("ASAN_OPTIONS", (asanOptions + ":intercept_tls_get_addr=0").c_str(), 1);
     const ProcessResult fromProgram =
         RunProgram((moved / "Demo").string(), {"--frames", "1-30", "--output", generated.string()});
     setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
