@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 #include "AtelierSettings.h"
