@@ -28,6 +28,9 @@ class TARN_EXPORT KeyFramedHolder : public virtual PropertyHolderForKeyFrame {
     void ApplyKeyFrameFraction(Pointer<PropertyHolderForKeyFrame> target, double fraction) override;
 
     bool IsAccumulated() const { return m_type == "Accum"; }
+    // Whether key frames add to the value `name` (as this holder names it) rather than replace it;
+    // false for a name the holder lacks.
+    bool IsAccumulating(const String& name) const;
 
   protected:
     // `specs` and `values` are owned by the concrete holder and outlive this object.

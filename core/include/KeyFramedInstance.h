@@ -16,6 +16,10 @@ class TARN_EXPORT KeyFramedInstance : public Instance, public virtual AllowsKeyF
     Array<Pointer<KeyFrame>>& GetKeyFrames() { return m_keyFrames; }
     // The first holder of this instance of `holderClass` whose type is "".
     Pointer<PropertyHolderForKeyFrame> FindPlainHolder(const RTTIClass* holderClass);
+    // A new plain holder of `holderClass` with the animated values at `relativeFrame`, as the
+    // accumulated holder holds them while that frame plays; null when the instance has no plain
+    // holder of the class.
+    Pointer<PropertyHolderForKeyFrame> AnimatedValuesAt(const RTTIClass* holderClass, int relativeFrame);
 
   protected:
     // A new, empty key frame of the instance's key-frame class.
@@ -26,6 +30,10 @@ class TARN_EXPORT KeyFramedInstance : public Instance, public virtual AllowsKeyF
     void LoadKeyFrameList(Pointer<QVFile> file);
 
     Array<Pointer<KeyFrame>> m_keyFrames;
+
+  private:
+    // Sets `target` to the values of `plain` animated by the key frames up to `relativeFrame`.
+    void Animate(PropertyHolderForKeyFrame* plain, Pointer<PropertyHolderForKeyFrame> target, int relativeFrame);
 };
 
 // The first holder of `holders` of class `holderClass` (maybe with a given type), or null.

@@ -274,9 +274,11 @@ TEST_F(TimeLineWindowTest, DrawsHeadersGridBarsKeyFramesAndTheCursor)
     EXPECT_EQ(at(3, 4), QColor(palette.color(QPalette::Highlight).darker(130).rgb()));
     EXPECT_EQ(at(2, 2), QColor(palette.color(QPalette::Base).rgb()));
     EXPECT_EQ(at(9, 2), QColor(palette.color(QPalette::Base).rgb()));
-    // A white marker outlined in black inside frame 5; none on the stop frame.
+    // A white diamond outlined in black inside frame 5, clear of its cell's corner; none on the
+    // stop frame.
     EXPECT_EQ(at(5, 2, W / 2, H / 2), QColor(Qt::white));
-    EXPECT_EQ(at(5, 2, W / 4, H / 2), QColor(Qt::black));
+    EXPECT_LT(at(5, 2, W / 2, H / 4 - 1).lightness(), 128);  // its top corner, smoothed
+    EXPECT_EQ(at(5, 2, W / 4, H / 4), kBar);
     EXPECT_EQ(at(8, 2, W / 2, H / 2), kBarEnds);
     // The dotted red cursor runs down the middle of the player's frame, and of no other.
     auto redDots = [&](int frame) {
@@ -620,18 +622,19 @@ TEST_F(TimeLineWindowTest, AKeyFramesMarkerShowsItsEasing)
     for (const auto& key : keys) {
         SCOPED_TRACE(key.easing);
         EXPECT_EQ(at(key.number, W / 2, H / 2), QColor(Qt::white));  // the marker's middle
-        // The square reaches the corner of the marker's box; the diamond and rounded ones leave it.
-        EXPECT_EQ(at(key.number, W / 4, H / 4), key.number == 3 ? QColor(Qt::black) : kBar);
+        // The square of hold reaches the corner of the marker's box; the diamond and rounded ones
+        // leave it.
+        EXPECT_EQ(at(key.number, W / 4, H / 4), key.number == 5 ? QColor(Qt::black) : kBar);
     }
-    EXPECT_NE(cell(5), cell(7));  // a diamond for hold, a rounded marker for the eased ones
+    EXPECT_NE(cell(3), cell(7));  // a diamond for linear, a rounded marker for the eased ones
     EXPECT_EQ(cell(7), cell(9));
     // Selected, the marker keeps its shape and is filled black.
     GetTimeLine()->SetSelectedInstance(light);
-    m_frame->SetSelectedKeyFrame(InterfaceOf<AllowsKeyFrames>(light)->GetKeyFrameAtOrAfter(5));
+    m_frame->SetSelectedKeyFrame(InterfaceOf<AllowsKeyFrames>(light)->GetKeyFrameAtOrAfter(3));
     const QImage selected = Redrawn();
-    EXPECT_EQ(selected.pixelColor(L + (3 + 5 - 2) * W + W / 2, T + H + H / 2), QColor(Qt::black));
+    EXPECT_EQ(selected.pixelColor(L + (3 + 3 - 2) * W + W / 2, T + H + H / 2), QColor(Qt::black));
     // The corner shows the selected bar, not the black of a square marker.
-    EXPECT_NE(selected.pixelColor(L + (3 + 5 - 2) * W + W / 4, T + H + H / 4), QColor(Qt::black));
+    EXPECT_NE(selected.pixelColor(L + (3 + 3 - 2) * W + W / 4, T + H + H / 4), QColor(Qt::black));
 }
 
 TEST_F(TimeLineWindowTest, AKeyFramesContextMenuSetsItsEasing)

@@ -1,7 +1,7 @@
-// CastMemberToInstance: the cast list window's drag. Pressing the button on a member prepares a
-// new instance of it; dragging over the time line window shows the eleven frames it would cover
-// as that window's selection; releasing there puts the instance on the time line, and releasing
-// anywhere else discards it.
+// CastMemberToInstance: the cast list window's drag. Pressing the button on a member selects it
+// (in place of the time line's selection) and prepares a new instance of it; dragging over the time line window shows
+// the eleven frames it would cover as that window's selection; releasing there puts the instance on the time line, and
+// releasing anywhere else discards it.
 #include <QApplication>
 #include <QMdiArea>
 
@@ -16,6 +16,7 @@
 #include "module/AtelierInterfaces.h"
 #include "project/ProjectEdits.h"
 #include "timeline/TimeLineFrame.h"
+#include "windows/MDIChildWnd.h"
 
 class CastMemberToInstance : public virtual BasePlugin, public virtual BaseInputEventHandler {
     TARN_CLASS(CastMemberToInstance)
@@ -117,6 +118,11 @@ bool CastMemberToInstance::OnLButtonDown(int, int, InputEventSource* source)
     const Pointer<CastMember> member = castList->GetHoverCastMember();
     if (!member) return false;
     castList->SetSelectedCastMember(member);
+    // One selection at a time: the member pressed, no longer what the time line had selected.
+    if (const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName))
+        timeLine->SetSelectedInstance(nullptr);
+    if (const Pointer<TimeLineWindow> window = GetSharedInterface<TimeLineWindow>(kTimeLineWindowName))
+        window->SetSelectedKeyFrame(nullptr);
     m_instance = MakeInstance(member);
     if (!m_instance) return false;
     castList->SetPressedCastMember(member);

@@ -1,11 +1,14 @@
 #include "ViewMenuHandler.h"
 
 #include <QMdiArea>
+#include <QSettings>
 
+#include "AtelierSettings.h"
 #include "AtelierWindow.h"
 #include "MenuRegistration.h"
 #include "VirtualKeys.h"
 #include "castlist/CastListFrame.h"
+#include "inspector/InspectorPanel.h"
 #include "timeline/TimeLineFrame.h"
 #include "views/OGLFrame.h"
 #include "windows/WaitCursor.h"
@@ -59,6 +62,10 @@ const MenuItemSpec kItems[] = {
      .prompt = "Open the Cast List window\nCast List",
      .shortcutFlags = kCtrlKey,
      .shortcutKey = 'L'},
+    {.itemId = ViewMenuHandler::kInspector,
+     .path = kViewMenu,
+     .text = "Inspector",
+     .prompt = "Show or hide the values of what is selected\nInspector"},
 };
 
 struct SceneViewKind {
@@ -97,6 +104,8 @@ ViewMenuHandler::~ViewMenuHandler()
 void ViewMenuHandler::Initialise()
 {
     RegisterMenuItems(this, kItems);
+    if (QSettings(kSettingsOrganisation, kSettingsApplication).value(kInspectorOpenKey, false).toBool())
+        ShowInspector(true);
 }
 
 void ViewMenuHandler::Uninitialise()
@@ -109,6 +118,8 @@ void ViewMenuHandler::Uninitialise()
     m_pTimeLineFrame = nullptr;
     if (m_pCastListFrame) m_pCastListFrame->SetOwnerSlot(nullptr);
     m_pCastListFrame = nullptr;
+    // The panel holds instances of the core: it goes before the modules do.
+    delete m_inspector.data();
 }
 
 Array<String> ViewMenuHandler::GetDependencies()
@@ -134,8 +145,40 @@ void ViewMenuHandler::OnMenuItem(int itemId)
         case kCastList:
             ShowCastList();
             break;
+        case kInspector: {
+            const bool open = !(m_inspector && m_inspector->isVisible());
+            ShowInspector(open);
+            QSettings(kSettingsOrganisation, kSettingsApplication).setValue(kInspectorOpenKey, open);
+            break;
+        }
         default:
             break;
+    }
+}
+
+InspectorPanel* ViewMenuHandler::GetInspector() const
+{
+    return m_inspector.data();
+}
+
+void ViewMenuHandler::UpdateMenuItem(int itemId, Pointer<MenuItemState> state)
+{
+    if (itemId == kInspector && state) state->SetCheck(m_inspector && m_inspector->isVisible());
+}
+
+void ViewMenuHandler::ShowInspector(bool open)
+{
+    QMainWindow* window = GetMainWindow();
+    if (!window) return;
+    if (!m_inspector && open) {
+        m_inspector = new InspectorPanel(window);
+        window->addDockWidget(Qt::RightDockWidgetArea, m_inspector);
+    }
+    if (!m_inspector) return;
+    m_inspector->setVisible(open);
+    if (open) {
+        m_inspector->raise();
+        m_inspector->Refresh();
     }
 }
 

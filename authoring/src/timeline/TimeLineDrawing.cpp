@@ -123,12 +123,12 @@ int64_t DrawRowHeader(QPainter& painter, const Tools& tools, const QRect& rc, in
     return r - 1;
 }
 
-// A key frame's marker shows how its segment moves: the plain square for linear, a diamond for
+// A key frame's marker shows how its segment moves: a diamond for linear, the plain square for
 // hold (the value jumps), a rounded marker for the eased curves. Selected, it is filled black.
 void DrawKeyFrameMarker(QPainter& painter, const Tools& tools, const QRect& marker, EasingKind easing, bool selected)
 {
     const QColor fill = selected ? Qt::black : Qt::white;
-    if (easing == EasingKind::kLinear) {
+    if (easing == EasingKind::kHold) {
         painter.fillRect(marker, fill);
         if (selected) return;
         painter.setPen(tools.thinBlack);
@@ -142,7 +142,7 @@ void DrawKeyFrameMarker(QPainter& painter, const Tools& tools, const QRect& mark
     painter.setBrush(fill);
     // Through the pixel centres, so that the outline lies on the marker's own pixels.
     const QRectF box = QRectF(marker).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (easing == EasingKind::kHold) {
+    if (easing == EasingKind::kLinear) {
         const QPointF c = box.center();
         const QPointF corners[4] = {
             {c.x(), box.top() - 1}, {box.right() + 1, c.y()}, {c.x(), box.bottom() + 1}, {box.left() - 1, c.y()}};

@@ -57,6 +57,12 @@ bool KeyFramedHolder::SetPropertyValue(const String& name, const String& value)
     return true;
 }
 
+bool KeyFramedHolder::IsAccumulating(const String& name) const
+{
+    const int index = FindValue(name);
+    return index >= 0 && m_specs[index].accumulating;
+}
+
 Array<String> KeyFramedHolder::GetPropertyNames()
 {
     Array<String> names;

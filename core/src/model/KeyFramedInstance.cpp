@@ -73,20 +73,35 @@ void KeyFramedInstance::UpdateToFrame(int relativeFrame)
         for (int a = p + 1; a < m_holders.GetSize(); ++a) {
             PropertyHolder* later = m_holders[a];
             if (!later || later->GetClass() != cls || GetHolderType(later) != "Accum") continue;
-            Pointer<PropertyHolderForKeyFrame> accumulated = InterfaceOf<PropertyHolderForKeyFrame>(later);
-            plain->CopyValuesTo(accumulated);
-            // Key frames are sorted: each one applies to the segment after the one before it.
-            int segmentStart = 1;
-            for (int k = 0; k < m_keyFrames.GetSize(); ++k) {
-                KeyFrame* keyFrame = m_keyFrames[k];
-                if (!keyFrame || keyFrame->GetFrameNo() <= segmentStart) continue;
-                Pointer<PropertyHolderForKeyFrame> holder =
-                    FindHolderOfClass(keyFrame->GetPropertyHolders(), cls, nullptr);
-                if (holder) keyFrame->ApplyKeyFrame(holder, accumulated, segmentStart, relativeFrame);
-                if (keyFrame->GetFrameNo() >= relativeFrame) break;
-                segmentStart = keyFrame->GetFrameNo();
-            }
+            Animate(plain, InterfaceOf<PropertyHolderForKeyFrame>(later), relativeFrame);
         }
+    }
+}
+
+Pointer<PropertyHolderForKeyFrame> KeyFramedInstance::AnimatedValuesAt(const RTTIClass* holderClass, int relativeFrame)
+{
+    const Pointer<PropertyHolderForKeyFrame> plain = FindPlainHolder(holderClass);
+    if (!plain) return nullptr;
+    Pointer<PropertyHolderForKeyFrame> values =
+        static_cast<PropertyHolderForKeyFrame*>(holderClass->CreateObject("PropertyHolderForKeyFrame"));
+    if (values) Animate(plain, values, relativeFrame);
+    return values;
+}
+
+void KeyFramedInstance::Animate(PropertyHolderForKeyFrame* plain, Pointer<PropertyHolderForKeyFrame> target,
+                                int relativeFrame)
+{
+    const RTTIClass* cls = plain->GetClass();
+    plain->CopyValuesTo(target);
+    // Key frames are sorted: each one applies to the segment after the one before it.
+    int segmentStart = 1;
+    for (int k = 0; k < m_keyFrames.GetSize(); ++k) {
+        KeyFrame* keyFrame = m_keyFrames[k];
+        if (!keyFrame || keyFrame->GetFrameNo() <= segmentStart) continue;
+        Pointer<PropertyHolderForKeyFrame> holder = FindHolderOfClass(keyFrame->GetPropertyHolders(), cls, nullptr);
+        if (holder) keyFrame->ApplyKeyFrame(holder, target, segmentStart, relativeFrame);
+        if (keyFrame->GetFrameNo() >= relativeFrame) break;
+        segmentStart = keyFrame->GetFrameNo();
     }
 }
 
