@@ -167,7 +167,13 @@ class InspectorTest : public testing::Test {
         const std::string file = g_files->filePath("Cube.cob").toStdString();
         if (!QFile::exists(QString::fromStdString(file))) {
             EXPECT_TRUE(SolidModel("Cube",
-                                   {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1},
+                                   {{-1, -1, -1},
+                                    {1, -1, -1},
+                                    {1, 1, -1},
+                                    {-1, 1, -1},
+                                    {-1, -1, 1},
+                                    {1, -1, 1},
+                                    {1, 1, 1},
                                     {-1, 1, 1}},
                                    {{4, 5, 6}, {4, 6, 7}, {1, 0, 3}, {1, 3, 2}}, 1.0f, 0.5f, 0.1f)
                             .Save(file));
@@ -203,7 +209,8 @@ class InspectorTest : public testing::Test {
         // A new file each time: a project saved over the file it was saved to keeps its members' data.
         static int s_saves = 0;
         const QString path = g_files->filePath(QString("saved%1.slv").arg(++s_saves));
-        EXPECT_TRUE(GetSharedInterface<Project>(kProjectName)->SaveProject(nullptr, QFile::encodeName(path).constData()));
+        EXPECT_TRUE(
+            GetSharedInterface<Project>(kProjectName)->SaveProject(nullptr, QFile::encodeName(path).constData()));
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -218,8 +225,8 @@ TEST(NumberExpression, TakesNumbersAndArithmeticAndSaysWhatIsWrong)
     const struct {
         const char* text;
         double value;
-    } good[] = {{"2.5", 2.5}, {" -3 ", -3}, {"2.5*2", 5}, {"1+2*3", 7}, {"(1+2)*3", 9}, {"-(1 + 0.5)/3", -0.5},
-                {"1e2", 100}, {".5", 0.5}, {"10/4-1", 1.5}, {"--2", 2}};
+    } good[] = {{"2.5", 2.5},           {" -3 ", -3}, {"2.5*2", 5}, {"1+2*3", 7},    {"(1+2)*3", 9},
+                {"-(1 + 0.5)/3", -0.5}, {"1e2", 100}, {".5", 0.5},  {"10/4-1", 1.5}, {"--2", 2}};
     for (const auto& c : good) {
         double value = 0;
         QString reason;
@@ -264,7 +271,8 @@ TEST_F(InspectorTest, ShowsStoresAndUndoesEveryFieldOfEveryKindOfInstance)
     const Case cases[] = {
         {"3D model",
          [&] { return Cube(); },
-         {"TranslateX", "TranslateY", "TranslateZ", "RotationX", "RotationY", "RotationZ", "ScaleX", "ScaleY", "ScaleZ"},
+         {"TranslateX", "TranslateY", "TranslateZ", "RotationX", "RotationY", "RotationZ", "ScaleX", "ScaleY",
+          "ScaleZ"},
          {"InstanceName", "Colour", "Scripts"}},
         {"light",
          [&] { return Place("Light", Member("LightCM"), 1, "Lamp"); },

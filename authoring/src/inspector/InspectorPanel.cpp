@@ -179,8 +179,7 @@ void InspectorPanel::Refresh()
     const bool playing = IsPlaying();
     const int frame = CurrentFrame();
     // While playing, a few frames go by between two showings; whatever the selection does.
-    if (!changed && playing && m_readOnly && frame >= m_shownFrame && frame - m_shownFrame < kPlayingFrameStep)
-        return;
+    if (!changed && playing && m_readOnly && frame >= m_shownFrame && frame - m_shownFrame < kPlayingFrameStep) return;
     if (changed) Rebuild();
     if (playing != m_readOnly) {
         m_readOnly = playing;
@@ -210,16 +209,17 @@ bool InspectorPanel::FollowSelection()
     if (member && !InCastList(member)) member = nullptr;
 
     // The time line's selection first: pressing a member in the cast list clears it.
-    Subject subject = keyFrame ? Subject::kKeyFrame
+    Subject subject = keyFrame  ? Subject::kKeyFrame
                       : primary ? Subject::kInstances
                       : member  ? Subject::kMember
                                 : Subject::kNothing;
-    std::vector<Pointer<Instance>> instances = subject == Subject::kInstances ? m_source() : std::vector<Pointer<Instance>>{};
+    std::vector<Pointer<Instance>> instances =
+        subject == Subject::kInstances ? m_source() : std::vector<Pointer<Instance>>{};
     if (subject == Subject::kInstances && instances.empty()) subject = member ? Subject::kMember : Subject::kNothing;
     const Pointer<KeyFrame> shownKeyFrame = subject == Subject::kKeyFrame ? keyFrame : Pointer<KeyFrame>();
     const Pointer<CastMember> shownMember = subject == Subject::kMember ? member : Pointer<CastMember>();
-    const bool changed = subject != m_subject || instances != m_instances || shownKeyFrame != m_keyFrame ||
-                         shownMember != m_member;
+    const bool changed =
+        subject != m_subject || instances != m_instances || shownKeyFrame != m_keyFrame || shownMember != m_member;
     m_subject = subject;
     m_instances = std::move(instances);
     m_keyFrame = shownKeyFrame;
@@ -340,9 +340,10 @@ void InspectorPanel::BuildInstanceRows()
     bool animated = false;
     for (const char* name : {"TranslateX", "RotationX"}) animated = animated || KeyFramesAddTo(primary, name);
     if (animated) {
-        auto* note = new QLabel("Key frames add to this instance's position and rotation: a value typed here moves "
-                                "its whole animation. Other values typed here are its values before its first key "
-                                "frame.");
+        auto* note = new QLabel(
+            "Key frames add to this instance's position and rotation: a value typed here moves "
+            "its whole animation. Other values typed here are its values before its first key "
+            "frame.");
         note->setObjectName("inspectorNote");
         note->setWordWrap(true);
         m_form->addRow(note);
@@ -516,7 +517,7 @@ void InspectorPanel::AddSwitchRow(const char* title, const char* name)
         if (!ShownText(name, text)) return;
         const QSignalBlocker quiet(box);
         box->setTristate(text == kMixedValue);
-        box->setCheckState(text == kMixedValue       ? Qt::PartiallyChecked
+        box->setCheckState(text == kMixedValue                           ? Qt::PartiallyChecked
                            : text.compare("y", Qt::CaseInsensitive) == 0 ? Qt::Checked
                                                                          : Qt::Unchecked);
     });

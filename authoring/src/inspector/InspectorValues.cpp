@@ -72,7 +72,8 @@ bool InstanceValueAt(Instance* instance, const String& name, int frame, String& 
     PropertyHolder* owner = PlainOwnerOf(instance, name);
     if (!owner) return false;
     auto* animated = InterfaceOf<KeyFramedInstance>(instance);
-    if (animated && AsKeyFramed(owner)) return AnimatedValue(animated, owner, name, RelativeFrame(instance, frame), value);
+    if (animated && AsKeyFramed(owner))
+        return AnimatedValue(animated, owner, name, RelativeFrame(instance, frame), value);
     return owner->GetPropertyValue(name, value);
 }
 
@@ -86,8 +87,7 @@ bool KeyFrameValue(KeyFrame* keyFrame, const String& name, String& value)
     return base && AnimatedValue(instance, base, name, keyFrame->GetFrameNo(), value);
 }
 
-bool SharedInstanceValue(const std::vector<Pointer<Instance>>& instances, const String& name, int frame,
-                         QString& text)
+bool SharedInstanceValue(const std::vector<Pointer<Instance>>& instances, const String& name, int frame, QString& text)
 {
     if (instances.empty()) return false;
     String first;

@@ -27,8 +27,7 @@ bool InstanceValueAt(Instance* instance, const String& name, int frame, String& 
 bool KeyFrameValue(KeyFrame* keyFrame, const String& name, String& value);
 // The value every one of `instances` shows at `frame`, or kMixedValue when they differ; false when
 // the list is empty or one of them lacks the value.
-bool SharedInstanceValue(const std::vector<Pointer<Instance>>& instances, const String& name, int frame,
-                         QString& text);
+bool SharedInstanceValue(const std::vector<Pointer<Instance>>& instances, const String& name, int frame, QString& text);
 
 // Whether key frames of `instance` add to its value `name`, so that changing the instance's own
 // value moves its whole animation.
