@@ -296,15 +296,20 @@ void InspectorPanel::ShowValues()
     for (const std::function<void()>& show : m_showers) show();
 }
 
+bool InspectorPanel::ShownTexts(const char* const* names, int count, QString* texts) const
+{
+    if (m_subject != Subject::kKeyFrame) return SharedInstanceValues(m_instances, names, count, CurrentFrame(), texts);
+    for (int i = 0; i < count; ++i) {
+        String value;
+        if (!KeyFrameValue(m_keyFrame, names[i], value)) return false;
+        texts[i] = TextOf(value);
+    }
+    return true;
+}
+
 bool InspectorPanel::ShownText(const char* name, QString& text) const
 {
-    if (m_subject == Subject::kKeyFrame) {
-        String value;
-        if (!KeyFrameValue(m_keyFrame, name, value)) return false;
-        text = TextOf(value);
-        return true;
-    }
-    return SharedInstanceValue(m_instances, name, CurrentFrame(), text);
+    return ShownTexts(&name, 1, &text);
 }
 
 void InspectorPanel::BuildInstanceRows()
@@ -413,6 +418,7 @@ void InspectorPanel::AddNumberRow(const char* title, const char* const* names, i
     auto* boxes = new QHBoxLayout(row);
     boxes->setContentsMargins(0, 0, 0, 0);
     const QByteArray stepName = QString("Set %1").arg(title).toUtf8();
+    std::vector<NumberBox*> rowBoxes;
     for (int i = 0; i < count; ++i) {
         auto* box = new NumberBox(step, row);
         box->setObjectName(names[i]);
@@ -426,13 +432,16 @@ void InspectorPanel::AddNumberRow(const char* title, const char* const* names, i
         if (count > 1) boxes->addWidget(new NumberLabel(kAxes[i], box, row));
         boxes->addWidget(box, 1);
         m_editors.push_back(box);
-        m_showers.push_back([this, box, name] {
-            QString text;
-            if (ShownText(name, text)) box->ShowValue(text);
-        });
+        rowBoxes.push_back(box);
         if (count == 1) m_form->addRow(new NumberLabel(QString("%1 :").arg(title), box), row);
     }
     if (count > 1) m_form->addRow(QString("%1 :").arg(title), row);
+    // The row's values are read together: they come from one holder.
+    m_showers.push_back([this, rowBoxes, names, count] {
+        QString texts[3];
+        if (!ShownTexts(names, count, texts)) return;
+        for (int i = 0; i < count; ++i) rowBoxes[i]->ShowValue(texts[i]);
+    });
 }
 
 void InspectorPanel::AddColourRow(const char* const* names)
@@ -444,15 +453,16 @@ void InspectorPanel::AddColourRow(const char* const* names)
     m_form->addRow("Colour :", swatch);
     m_editors.push_back(swatch);
     auto current = [this, names](double rgb[3]) {
+        QString texts[3];
+        const bool shown = ShownTexts(names, 3, texts);
         for (int i = 0; i < 3; ++i) {
-            QString text;
             // Where instances differ, the first one's colour is offered.
-            if (ShownText(names[i], text) && text == kMixedValue && !m_instances.empty()) {
+            if (shown && texts[i] == kMixedValue && !m_instances.empty()) {
                 String own;
                 InstanceValueAt(m_instances.front(), names[i], CurrentFrame(), own);
-                text = TextOf(own);
+                texts[i] = TextOf(own);
             }
-            rgb[i] = RealOf(text);
+            rgb[i] = RealOf(texts[i]);
         }
     };
     m_showers.push_back([swatch, current] {

@@ -73,6 +73,7 @@ class TARN_EXPORT InspectorPanel : public QDockWidget, public virtual MDIChildWn
 
     // The value `name` shown for the panel's subject, kMixedValue where instances differ.
     bool ShownText(const char* name, QString& text) const;
+    bool ShownTexts(const char* const* names, int count, QString* texts) const;
     // Stores for the subject; `finished` makes it an edit named `step`.
     void StoreNumber(const char* name, double value, bool finished, const char* step);
     void StoreNumbers(const char* const* names, const double* values, int count, const char* step);

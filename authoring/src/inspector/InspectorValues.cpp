@@ -87,20 +87,51 @@ bool KeyFrameValue(KeyFrame* keyFrame, const String& name, String& value)
     return base && AnimatedValue(instance, base, name, keyFrame->GetFrameNo(), value);
 }
 
-bool SharedInstanceValue(const std::vector<Pointer<Instance>>& instances, const String& name, int frame, QString& text)
+bool SharedInstanceValues(const std::vector<Pointer<Instance>>& instances, const char* const* names, int count,
+                          int frame, QString* texts)
 {
-    if (instances.empty()) return false;
-    String first;
-    bool mixed = false;
+    if (instances.empty() || count <= 0) return false;
+    std::vector<String> first(count);
+    std::vector<bool> mixed(count, false);
+    int mixedCount = 0;
     for (size_t i = 0; i < instances.size(); ++i) {
-        String value;
-        if (!InstanceValueAt(instances[i], name, frame, value)) return false;
-        if (i == 0)
-            first = value;
-        else if (!(value == first))
-            mixed = true;
+        Instance* instance = instances[i];
+        PropertyHolder* owner = PlainOwnerOf(instance, names[0]);
+        if (!owner) return false;
+        // One holder of values for the whole row: the accumulated one the views draw from while the
+        // instance is alive, else the animation worked out at the frame.
+        Pointer<PropertyHolder> values = owner;
+        String prefix;
+        auto* animated = InterfaceOf<KeyFramedInstance>(instance);
+        if (animated && AsKeyFramed(owner)) {
+            Pointer<PropertyHolderForKeyFrame> drawn;
+            if (instance->IsAlive())
+                drawn = FindHolderOfClass(instance->GetPropertyHolders(), owner->GetClass(), "Accum");
+            const int relative = RelativeFrame(instance, frame);
+            if (drawn) {
+                values = drawn.Get();
+                prefix = "Accum";
+            } else if (relative > 1) {
+                // At its first frame an instance shows its own values: no key frame lies before it.
+                values = animated->AnimatedValuesAt(owner->GetClass(), relative).Get();
+            }
+            if (!values) return false;
+        }
+        for (int n = 0; n < count; ++n) {
+            if (mixed[n]) continue;
+            String value;
+            if (!values->GetPropertyValue(prefix + names[n], value)) return false;
+            if (i == 0) {
+                first[n] = value;
+            } else if (!(value == first[n])) {
+                mixed[n] = true;
+                ++mixedCount;
+            }
+        }
+        // Once every value differs somewhere, the others need not be read.
+        if (mixedCount == count) break;
     }
-    text = mixed ? kMixedValue : QString::fromUtf8(first.c_str());
+    for (int n = 0; n < count; ++n) texts[n] = mixed[n] ? kMixedValue : QString::fromUtf8(first[n].c_str());
     return true;
 }
 

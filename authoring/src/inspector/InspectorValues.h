@@ -25,9 +25,11 @@ PropertyHolder* PlainOwnerOf(HasProperties* target, const String& name);
 bool InstanceValueAt(Instance* instance, const String& name, int frame, String& value);
 // The value `name` of the key frame's instance at the key frame's frame.
 bool KeyFrameValue(KeyFrame* keyFrame, const String& name, String& value);
-// The value every one of `instances` shows at `frame`, or kMixedValue when they differ; false when
-// the list is empty or one of them lacks the value.
-bool SharedInstanceValue(const std::vector<Pointer<Instance>>& instances, const String& name, int frame, QString& text);
+// The values `names`, all of one holder, that every one of `instances` shows at `frame`, each
+// kMixedValue where they differ; false when the list is empty or one of them lacks the values.
+// An instance alive at the player's frame `frame` is read where the views read it.
+bool SharedInstanceValues(const std::vector<Pointer<Instance>>& instances, const char* const* names, int count,
+                          int frame, QString* texts);
 
 // Whether key frames of `instance` add to its value `name`, so that changing the instance's own
 // value moves its whole animation.
