@@ -1,9 +1,11 @@
 #include "MainFrame.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -89,6 +91,19 @@ void ReportException(Exception* e)
     const ExceptionGuard guard(e);
     if (const CTPointer<Debugger> debugger = Tarn::GetDebugger())
         debugger->ErrorOut("%s\n", e->GetDescription().c_str());
+}
+
+// Whether a key goes to the field being typed into rather than to the shortcuts: a plain key
+// (Enter, Escape, Backspace and Delete among them) while an editable text field has the keyboard.
+// Keys with Ctrl or Alt, and the function keys, remain the program's.
+bool IsTypedIntoField(const QKeyEvent* key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) return !line->isReadOnly();
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(focus)) return !box->isReadOnly();
+    return false;
 }
 
 }  // namespace
@@ -243,6 +258,7 @@ bool CMainFrame::PreTranslateMessage(QEvent* message)
 {
     if (message->type() == QEvent::KeyPress || message->type() == QEvent::KeyRelease) UpdateLockIndicators();
     if (message->type() != QEvent::KeyPress) return false;
+    if (IsTypedIntoField(static_cast<QKeyEvent*>(message))) return false;
     const Pointer<AcceleratorManager> accelerators = GetSharedInterface<AcceleratorManager>(kAcceleratorManagerName);
     if (!accelerators) return false;
     try {

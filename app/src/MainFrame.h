@@ -41,7 +41,8 @@ class CMainFrame : public QMainWindow {
     // Shows the prompt of a command in the message pane and returns the id shown before.
     int SetStatusPrompt(int commandId);
     QString GetMessageText() const;
-    // Offers a key press to the accelerator manager; true when it became a command.
+    // Offers a key press to the accelerator manager, unless a field being typed into takes it (a
+    // plain key while an editable text field has the keyboard); true when it became a command.
     bool PreTranslateMessage(QEvent* message);
     void OnCommand(int commandId);
     // Lets the owners of a pop-up's items update them before it is shown.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -14,6 +17,7 @@
 #include <QWindow>
 
 #include "AboutDialog.h"
+#include "AcceleratorManager.h"
 #include "AppTestSupport.h"
 #include "AtelierWindow.h"
 #include "MainFrame.h"
@@ -31,6 +35,26 @@ struct PaintWatch : QObject {
         return false;
     }
     QRegion painted;
+};
+
+// Takes every key offered as a shortcut and keeps it.
+class TakingAccelerators : public virtual SharedObject, public virtual AcceleratorManager {
+  public:
+    String GetSharedObjectName() override { return kAcceleratorManagerName; }
+    void AddAccelerators(const AcceleratorEntry*, int) override {}
+    bool TranslateAccelerators(QEvent* message) override
+    {
+        m_keys.push_back(static_cast<QKeyEvent*>(message)->key());
+        return true;
+    }
+    void* FindInterface(const char* name) const override
+    {
+        auto* self = const_cast<TakingAccelerators*>(this);
+        if (!std::strcmp(name, SharedObject::kInterfaceName)) return static_cast<SharedObject*>(self);
+        if (!std::strcmp(name, AcceleratorManager::kInterfaceName)) return static_cast<AcceleratorManager*>(self);
+        return nullptr;
+    }
+    std::vector<int> m_keys;
 };
 
 class MainFrameTest : public testing::Test {
@@ -255,3 +279,36 @@ TEST_F(MainFrameTest, StaysARasterWindowWithItsNativeWindowWhenAnOpenGLViewOpens
 }
 
 }  // namespace
+
+// A field of a panel in the main window that is being typed into keeps its plain keys (Enter,
+// Backspace, Escape, letters); keys with Ctrl and the function keys stay shortcuts, and so does
+// every key while no such field has the keyboard.
+TEST_F(MainFrameTest, AFieldBeingTypedIntoKeepsItsPlainKeysFromTheShortcuts)
+{
+    const Pointer<TakingAccelerators> accelerators = new TakingAccelerators;
+    GetSharedObjects().AddObject(accelerators.Get());
+    auto* dock = new QDockWidget("Panel", m_frame);
+    auto* field = new QLineEdit(dock);
+    dock->setWidget(field);
+    m_frame->addDockWidget(Qt::RightDockWidgetArea, dock);
+    m_frame->show();
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
+    auto offer = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        return m_frame->PreTranslateMessage(&press);
+    };
+
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
+    for (int key : {Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Escape, Qt::Key_Delete, Qt::Key_A})
+        EXPECT_FALSE(offer(key)) << key;
+    EXPECT_TRUE(offer(Qt::Key_S, Qt::ControlModifier));
+    EXPECT_TRUE(offer(Qt::Key_F1));
+    field->setReadOnly(true);
+    EXPECT_TRUE(offer(Qt::Key_Return));
+    field->setReadOnly(false);
+    field->clearFocus();
+    EXPECT_TRUE(offer(Qt::Key_Return));
+    EXPECT_EQ(accelerators->m_keys, std::vector<int>({Qt::Key_S, Qt::Key_F1, Qt::Key_Return, Qt::Key_Return}));
+}

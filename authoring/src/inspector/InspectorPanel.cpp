@@ -127,7 +127,7 @@ InspectorPanel::InspectorPanel(QWidget* parent) : QDockWidget(kTitle, parent)
     setObjectName("InspectorPanel");
     SetHelpPage(this, "views.html");
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    setMinimumWidth(240);
+    setMinimumWidth(300);
     m_source = [] {
         const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
         const Pointer<Instance> primary = timeLine ? timeLine->GetSelectedInstance() : Pointer<Instance>();
