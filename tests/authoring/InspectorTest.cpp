@@ -39,6 +39,7 @@
 #include "menus/ViewMenuHandler.h"
 #include "project/EditHistory.h"
 #include "timeline/TimeLineFrame.h"
+#include "timeline/TimeLineSelection.h"
 
 namespace {
 
@@ -443,9 +444,11 @@ TEST_F(InspectorTest, SeveralInstancesShowWhatTheyShareAndTakeATypedValueTogethe
     b->SetPropertyValue("TranslateX", "2.0");
     a->SetPropertyValue("TranslateY", "0.5");
     b->SetPropertyValue("TranslateY", "0.5");
-    GetTimeLine()->SetSelectedInstance(a);
-    m_panel->SetInstanceSource([a, b] { return std::vector<Pointer<Instance>>{a, b}; });
-    EXPECT_EQ(m_panel->GetInstances().size(), 2u);
+    // The time line's selection of both, b its primary: b's rows are shown first.
+    TimeLineSelection::Set({a, b}, b);
+    UpdateAllMDIChildWindows();
+    ASSERT_EQ(m_panel->GetInstances().size(), 2u);
+    EXPECT_EQ(m_panel->GetInstances().front(), b);
     EXPECT_EQ(Shown(Field("TranslateX")), QString::fromUtf8("\u2014"));
     EXPECT_EQ(Shown(Field("TranslateY")), "0.5");
     // Leaving the dash alone stores nothing.
@@ -458,10 +461,7 @@ TEST_F(InspectorTest, SeveralInstancesShowWhatTheyShareAndTakeATypedValueTogethe
     EXPECT_EQ(Value(b, "TranslateX"), 3.0);
     EXPECT_EQ(EditHistory::Get()->GetStepCount(), 1);
     EXPECT_EQ(Shown(x), "3");
-    m_panel->SetInstanceSource([] {
-        const Pointer<Instance> primary = GetTimeLine()->GetSelectedInstance();
-        return primary ? std::vector<Pointer<Instance>>{primary} : std::vector<Pointer<Instance>>{};
-    });
+    TimeLineSelection::Clear();
 }
 
 // The panel follows the selection: an instance, then a cast member pressed in the cast list; it

@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -30,6 +31,7 @@
 #include "help/HelpPage.h"
 #include "project/ProjectEdits.h"
 #include "timeline/TimeLineFrame.h"
+#include "timeline/TimeLineSelection.h"
 #include "timeline/TimeLineWindow.h"
 
 TARN_REGISTER_CLASS(InspectorPanel, MDIChildWnd, InspectorPanel);
@@ -131,7 +133,15 @@ InspectorPanel::InspectorPanel(QWidget* parent) : QDockWidget(kTitle, parent)
     m_source = [] {
         const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
         const Pointer<Instance> primary = timeLine ? timeLine->GetSelectedInstance() : Pointer<Instance>();
-        return primary ? std::vector<Pointer<Instance>>{primary} : std::vector<Pointer<Instance>>{};
+        if (!primary) return std::vector<Pointer<Instance>>{};
+        // The time line's selection, the primary first: the rows are those of the primary.
+        std::vector<Pointer<Instance>> instances = TimeLineSelection::Instances();
+        const auto at = std::find(instances.begin(), instances.end(), primary);
+        if (at == instances.end())
+            instances.insert(instances.begin(), primary);
+        else
+            std::rotate(instances.begin(), at, at + 1);
+        return instances;
     };
     Rebuild();
     RegisterMDIChildWindow(this);

@@ -37,7 +37,7 @@ class TARN_EXPORT InspectorPanel : public QDockWidget, public virtual MDIChildWn
     void Refresh() override;
 
     // The instances the panel shows when an instance is what is selected, the primary one first;
-    // by default the time line's selected instance alone.
+    // by default the time line's selection.
     using InstanceSource = std::function<std::vector<Pointer<Instance>>()>;
     void SetInstanceSource(InstanceSource source);
 
