@@ -646,7 +646,17 @@ void InspectorPanel::Stored(bool finished, const char* step)
 {
     if (!finished) return;
     ShowProblem(QString());
-    NotifyProjectEdited(step);
+    // Only the records of the instances shown (or of the key frame's instance) changed.
+    std::vector<Instance*> changed;
+    if (m_subject == Subject::kKeyFrame) {
+        if (Instance* owner = m_keyFrame->GetInstance()) changed.push_back(owner);
+    } else {
+        for (const Pointer<Instance>& instance : m_instances) changed.push_back(instance.Get());
+    }
+    if (changed.empty())
+        NotifyProjectEdited(step);
+    else
+        NotifyInstancesEdited(step, changed);
 }
 
 void InspectorPanel::ShowProblem(const QString& problem)
