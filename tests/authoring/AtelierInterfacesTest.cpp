@@ -59,30 +59,18 @@ TEST(AtelierInterfaces, SortsClassesIntoEveryListTheyBelongToInTheOrderOffered)
 // in its place.
 TEST(AtelierInterfaces, ThePluginListNamesEveryClassOnceInItsOrder)
 {
-    const std::vector<std::string> order = {"DeleteHandler",
-                                            "AuthoringScriptExceptionHandler",
-                                            "MDIChildUpdater",
-                                            "ControlMenuHandler",
-                                            "AddKeyFrameHandler",
-                                            "KeyFrameEasingHandler",
-                                            "MoveInstances",
-                                            "ScrubFrames",
-                                            "CastMemberToInstance",
-                                            "AtelierInterfaces",
-                                            "EditHistory",
-                                            "TimeLineSelection",
-                                            "SelectInViewHandler",
-                                            "TransformObjectHandler",
-                                            "TransformViewHandler",
-                                            "FileMenuHandler",
-                                            "EditMenuHandler",
-                                            "InsertMenuHandler",
-                                            "ViewMenuHandler",
-                                            "HelpMenuHandler",
-                                            "MenuManagerStdImpl",
-                                            "AcceleratorManagerStdImpl",
-                                            "ModelImportCM",
-                                            "SoundImportCM"};
+    const std::vector<std::string> order = {"DeleteHandler",        "AuthoringScriptExceptionHandler",
+                                            "MDIChildUpdater",      "ControlMenuHandler",
+                                            "AddKeyFrameHandler",   "KeyFrameEasingHandler",
+                                            "MoveInstances",        "ScrubFrames",
+                                            "CastMemberToInstance", "AtelierInterfaces",
+                                            "EditHistory",          "TimeLineSelection",
+                                            "SelectInViewHandler",  "TransformObjectHandler",
+                                            "TransformViewHandler", "FileMenuHandler",
+                                            "EditMenuHandler",      "InsertMenuHandler",
+                                            "ViewMenuHandler",      "HelpMenuHandler",
+                                            "MenuManagerStdImpl",   "AcceleratorManagerStdImpl",
+                                            "ModelImportCM",        "SoundImportCM"};
     std::string expected;
     for (const std::string& name : order) expected += name + "\n";
     EXPECT_EQ(GetAuthoringPluginList(), expected);

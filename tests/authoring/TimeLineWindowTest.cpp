@@ -802,6 +802,22 @@ TEST_F(TimeLineWindowTest, TheFrameHeaderWritesNumbersThatNeverOverlapAtAnyZoom)
     }
 }
 
+TEST_F(TimeLineWindowTest, AtAPixelAFrameBarsAndKeyFrameMarkersStayVisible)
+{
+    const Pointer<Instance> bar = AddLight(1, 3, 40);
+    AddKeyFrame(bar, 10);  // frame 12
+    const Pointer<Instance> single = AddLight(3, 30, 30);
+    m_frame->SetCellWidth(1, L);
+    const QImage picture = Redrawn();
+    auto at = [&](int frame, int row) { return picture.pixelColor(L + frame - 1, T + (row - 1) * H + H / 2); };
+    EXPECT_EQ(at(12, 1), QColor(Qt::black)) << "the marker, a pixel wide";
+    EXPECT_EQ(at(11, 1), kBar);
+    EXPECT_EQ(at(13, 1), kBar);
+    EXPECT_EQ(at(27, 3), QColor(Grid()->palette().color(QPalette::Base).rgb()));
+    EXPECT_NE(at(30, 3), QColor(Grid()->palette().color(QPalette::Base).rgb())) << "a one-frame bar";
+    EXPECT_EQ(at(45, 1), QColor(Grid()->palette().color(QPalette::Base).rgb()));
+}
+
 TEST_F(TimeLineWindowTest, CtrlWheelZoomsAroundThePointerAndTheViewMenuZoomsTheTimeLine)
 {
     for (int i = 0; i < 100; ++i) m_frame->OnHScroll(TimeLineFrame::kPageDown, 0);

@@ -190,10 +190,14 @@ void DrawKeyFrames(QPainter& painter, const Tools& tools, AllowsKeyFrames* frame
             const int x = Pixel(picture.scale.CellLeft(frame, picture.firstFrame, kGridLeft), rc.width());
             const QRect marker = Span(x + cellWidth / 4, top + kRowHeight / 4, x + cellWidth - cellWidth / 4,
                                       top + kRowHeight - kRowHeight / 4);
-            DrawKeyFrameMarker(painter, tools, marker, keyFrame->GetEasing().kind,
-                               keyFrame.Get() == picture.selectedKeyFrame ||
-                                   std::find(picture.selectedKeyFrames.begin(), picture.selectedKeyFrames.end(),
-                                             keyFrame.Get()) != picture.selectedKeyFrames.end());
+            // Two pixels or less leave no room for a shape: the marker is its black outline alone.
+            if (marker.width() <= 2)
+                painter.fillRect(marker, Qt::black);
+            else
+                DrawKeyFrameMarker(painter, tools, marker, keyFrame->GetEasing().kind,
+                                   keyFrame.Get() == picture.selectedKeyFrame ||
+                                       std::find(picture.selectedKeyFrames.begin(), picture.selectedKeyFrames.end(),
+                                                 keyFrame.Get()) != picture.selectedKeyFrames.end());
         }
         // Numbers only grow, so the walk always ends.
         if (keyFrame->GetFrameNo() < number || keyFrame->GetFrameNo() == INT32_MAX) break;
