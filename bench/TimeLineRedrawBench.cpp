@@ -1,7 +1,8 @@
 // Redrawing the time line window's grid, as it is redrawn on every frame change while the project
 // plays: the large project (LargeProject.h: 20,000 instances over 400 tracks and 60,000 frames),
-// in a window the size of a large screen, at the start, in the middle and near the end. The redraw
-// has to stay well inside one 16 ms tick; the line at the end gives its CPU time at each place.
+// in a window the size of a large screen, at the start, in the middle and near the end, and in the
+// middle zoomed out to a pixel a frame. The redraw has to stay well inside one 16 ms tick; the line
+// at the end gives its CPU time at each place.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "LargeProject.h"
@@ -35,8 +37,9 @@ double ThreadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// CPU seconds and redraws at each place (first frame, first row), for the line at the end.
-std::map<std::pair<int, int>, std::pair<double, int64_t>> g_redraws;
+// CPU seconds and redraws at each place (first frame, first row, pixels a frame), for the line at
+// the end.
+std::map<std::tuple<int, int, int>, std::pair<double, int64_t>> g_redraws;
 
 QApplication* MakeApplication()
 {
@@ -77,7 +80,7 @@ Setup& GetSetup()
     return *g_setup;
 }
 
-// Arguments: the first frame and row shown.
+// Arguments: the first frame and row shown, and the width of a frame in pixels.
 void RedrawTimeLine(benchmark::State& state)
 {
     GetSetup();
@@ -87,9 +90,11 @@ void RedrawTimeLine(benchmark::State& state)
     QApplication::processEvents();
     frame.SetSelection(12, 3, 40, 3);
     const int firstFrame = static_cast<int>(state.range(0)), firstRow = static_cast<int>(state.range(1));
+    const int cellWidth = static_cast<int>(state.range(2));
+    frame.SetCellWidth(cellWidth, TimeLineFrame::kRowHeaderWidth);
     frame.OnHScroll(TimeLineFrame::kThumbTrack, TimeLineFrame::kScrollRest + firstFrame - 1);
     frame.OnVScroll(TimeLineFrame::kThumbTrack, TimeLineFrame::kScrollRest + firstRow - 1);
-    auto& [seconds, redraws] = g_redraws[{firstFrame, firstRow}];
+    auto& [seconds, redraws] = g_redraws[{firstFrame, firstRow, cellWidth}];
     for (auto _ : state) {
         const double start = ThreadSeconds();
         frame.RedrawVirtualDC();
@@ -97,10 +102,15 @@ void RedrawTimeLine(benchmark::State& state)
         seconds += ThreadSeconds() - start;
         ++redraws;
     }
-    state.counters["cells"] = double(frame.GetClientArea()->width() / TimeLineFrame::kCellWidth) *
+    state.counters["cells"] = double(frame.GetClientArea()->width() / cellWidth) *
                               (frame.GetClientArea()->height() / TimeLineFrame::kRowHeight);
 }
-BENCHMARK(RedrawTimeLine)->Args({1, 1})->Args({30001, 181})->Args({59901, 351})->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawTimeLine)
+    ->Args({1, 1, TimeLineFrame::kCellWidth})
+    ->Args({30001, 181, TimeLineFrame::kCellWidth})
+    ->Args({59901, 351, TimeLineFrame::kCellWidth})
+    ->Args({30001, 181, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -112,8 +122,8 @@ int main(int argc, char** argv)
     if (!g_redraws.empty()) {
         std::printf("Time line redraw, 1920 x 1080, 20,000 instances (target 8 ms CPU):");
         for (const auto& [place, figures] : g_redraws)
-            std::printf(" %.2f ms at frame %d row %d;", figures.first / double(figures.second) * 1e3, place.first,
-                        place.second);
+            std::printf(" %.2f ms at frame %d row %d, %d px a frame;", figures.first / double(figures.second) * 1e3,
+                        std::get<0>(place), std::get<1>(place), std::get<2>(place));
         std::printf("\n");
     }
     benchmark::Shutdown();

@@ -63,7 +63,7 @@ opened=
 for _ in $(seq 1 30); do
     sleep 1
     focus_main
-    xdotool key space
+    xdotool key shift # Shift alone has no command (Space plays)
     sleep 0.5
     xdotool key ctrl+q
     sleep 1

@@ -93,7 +93,7 @@ bar=""
 for _ in $(seq 1 30); do
     sleep 1
     focus_main
-    xdotool key space # only hides the splash
+    xdotool key shift # only hides the splash: Shift alone has no command (Space plays)
     sleep 0.5
     xdotool key ctrl+t
     sleep 1.5

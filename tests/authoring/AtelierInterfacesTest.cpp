@@ -66,6 +66,7 @@ TEST(AtelierInterfaces, ThePluginListNamesEveryClassOnceInItsOrder)
                                             "AddKeyFrameHandler",
                                             "KeyFrameEasingHandler",
                                             "MoveInstances",
+                                            "ScrubFrames",
                                             "CastMemberToInstance",
                                             "AtelierInterfaces",
                                             "EditHistory",

@@ -131,10 +131,11 @@ class CastListWindowTest : public testing::Test {
         QApplication::processEvents();
         return timeLine;
     }
-    // The middle of the time line's cell, in the cast list's client coordinates.
+    // The middle of the time line's cell at its zoom, in the cast list's client coordinates.
     QPoint OnTimeLine(TimeLineFrame* timeLine, int frame, int track) const
     {
-        const QPoint cell(30 + (frame - 1) * 12 + 6, 20 + (track - 1) * 18 + 9);
+        const int width = timeLine->GetScale().GetCellWidth();
+        const QPoint cell(30 + (frame - 1) * width + width / 2, 20 + (track - 1) * 18 + 9);
         return Cells()->mapFromGlobal(timeLine->GetClientArea()->mapToGlobal(cell));
     }
     static QPoint CellMiddle(int index, int columns = 4)
@@ -333,6 +334,19 @@ TEST_F(CastListWindowTest, DroppingAMemberOnTheTimeLineAddsAnInstanceOverElevenF
         EXPECT_GT(fromFrame, toFrame) << "the target is no longer shown";
         EXPECT_EQ(GetTimeLine()->GetSelectedInstance(), nullptr);
     }
+}
+
+TEST_F(CastListWindowTest, AMemberDroppedOnTheTimeLineLandsInTheSameFramesAtEveryZoom)
+{
+    AddModel("dwarf");
+    TimeLineFrame* timeLine = OpenTimeLine();
+    for (int width : {1, 2, 5, 12, 17, 48}) {
+        InterfaceOf<OwnsFile>(GetTimeLine())->ResetContents();
+        timeLine->SetCellWidth(width, 30);
+        Drag(0, {OnTimeLine(timeLine, 4, 5), OnTimeLine(timeLine, 8, 2)});
+        EXPECT_EQ(Placed(), "2:3-13 ") << width;
+    }
+    timeLine->ZoomToNormalSize();
 }
 
 TEST_F(CastListWindowTest, ReleasingAnywhereElseOrPressingWhilePlayingAddsNothing)

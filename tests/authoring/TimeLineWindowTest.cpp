@@ -6,11 +6,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cstdlib>
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "AcceleratorManager.h"
 #include "AllowsKeyFrames.h"
 #include "AuthoringFakes.h"
 #include "AuthoringPlugins.h"
@@ -28,7 +32,9 @@
 #include "TimeLine.h"
 #include "editors/EasingDialog.h"
 #include "menus/ControlMenuHandler.h"
+#include "menus/FrameNumberDialog.h"
 #include "menus/ViewMenuHandler.h"
+#include "timeline/TimeLineDrawing.h"
 #include "timeline/TimeLineFrame.h"
 
 namespace {
@@ -152,6 +158,25 @@ class TimeLineWindowTest : public testing::Test {
         m_frame->RedrawVirtualDC();
         return m_frame->GetPicture();
     }
+    // The middle of a cell at the window's zoom and scroll position.
+    QPoint ZoomedCell(int frame, int row) const
+    {
+        const int width = m_frame->GetScale().GetCellWidth();
+        return QPoint(L + (frame - m_frame->GetFirstFrame()) * width + width / 2,
+                      T + (row - m_frame->GetFirstRow()) * H + H / 2);
+    }
+    // A key typed in the main window, through the accelerator tables to its menu item's command.
+    bool Type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        std::vector<int>& commands = g_plugins->m_window->m_commands;
+        commands.clear();
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        if (!GetSharedInterface<AcceleratorManager>(kAcceleratorManagerName)->TranslateAccelerators(&press) ||
+            commands.size() != 1)
+            return false;
+        GetSharedInterface<MenuManager>(kMenuManagerName)->OnCommand(commands[0]);
+        return true;
+    }
     void Press(int frame, int row) { QTest::mousePress(Grid(), Qt::LeftButton, Qt::NoModifier, Cell(frame, row)); }
     void MoveTo(int frame, int row) { QTest::mouseMove(Grid(), Cell(frame, row)); }
     void Release(int frame, int row) { QTest::mouseRelease(Grid(), Qt::LeftButton, Qt::NoModifier, Cell(frame, row)); }
@@ -215,7 +240,7 @@ TEST_F(TimeLineWindowTest, IsOneWindowPublishedWhileOpenWithTheGestureHandlersIn
     std::string handlers;
     for (int i = 0; i < m_frame->GetInputHandlers().GetSize(); ++i)
         handlers += std::string(m_frame->GetInputHandlers()[i]->GetClass()->GetName().c_str()) + " ";
-    EXPECT_EQ(handlers, "DeleteHandler AddKeyFrameHandler KeyFrameEasingHandler MoveInstances ");
+    EXPECT_EQ(handlers, "DeleteHandler AddKeyFrameHandler KeyFrameEasingHandler MoveInstances ScrubFrames ");
     // Ctrl+W is the Top view's, not a shortcut that closes the window.
     QTest::keyClick(Grid(), Qt::Key_W, Qt::ControlModifier);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -679,4 +704,336 @@ TEST_F(TimeLineWindowTest, AKeyFramesContextMenuSetsItsEasing)
     g_plugins->m_timer->m_running = false;
     EXPECT_EQ(RightClick(11, 1, "Linear").substr(0, 7), "Linear|");
     EXPECT_EQ(keyFrame->GetEasing().kind, EasingKind::kLinear);
+}
+
+TEST_F(TimeLineWindowTest, AtEveryZoomClicksAndDragsChangeTheProjectAsAtTheNormalZoom)
+{
+    // Each gesture stays within the first ten frames, which the widest cells still show.
+    struct Gesture {
+        const char* what;
+        std::pair<int, int> bar;
+        int keyFrame;  // 0: none
+        std::pair<int, int> press;
+        std::vector<std::pair<int, int>> moves;
+        const char* place;
+        std::vector<int> keyFramesAfter;
+    };
+    const Gesture gestures[] = {
+        {"a bar into another row", {3, 8}, 0, {4, 1}, {{6, 1}, {6, 2}}, "2:5-10", {}},
+        {"the stop of a bar", {3, 8}, 0, {8, 1}, {{9, 1}, {10, 1}}, "1:3-10", {}},
+        {"a key frame", {3, 9}, 3, {5, 1}, {{6, 1}, {7, 1}}, "1:3-9", {5}},
+    };
+    for (int width : {1, 2, 5, 12, 17, 48}) {
+        SCOPED_TRACE(width);
+        m_frame->SetCellWidth(width, L);
+        ASSERT_EQ(m_frame->GetScale().GetCellWidth(), width);
+        ASSERT_EQ(m_frame->GetFirstFrame(), 1);
+        int row = 0;
+        int frame = 0;
+        ASSERT_TRUE(m_frame->HitTest(ZoomedCell(7, 2).x(), ZoomedCell(7, 2).y(), row, frame));
+        EXPECT_EQ(std::make_pair(row, frame), std::make_pair(2, 7));
+        for (const Gesture& gesture : gestures) {
+            SCOPED_TRACE(gesture.what);
+            InterfaceOf<OwnsFile>(GetTimeLine())->ResetContents();
+            const Pointer<Instance> bar = AddLight(1, gesture.bar.first, gesture.bar.second);
+            if (gesture.keyFrame) AddKeyFrame(bar, gesture.keyFrame);
+            QTest::mousePress(Grid(), Qt::LeftButton, Qt::NoModifier, ZoomedCell(gesture.press.first, 1));
+            for (const auto& [toFrame, toRow] : gesture.moves) QTest::mouseMove(Grid(), ZoomedCell(toFrame, toRow));
+            const auto& [lastFrame, lastRow] = gesture.moves.back();
+            QTest::mouseRelease(Grid(), Qt::LeftButton, Qt::NoModifier, ZoomedCell(lastFrame, lastRow));
+            EXPECT_EQ(PlaceOf(bar), gesture.place);
+            EXPECT_EQ(KeyFrameNumbers(bar), gesture.keyFramesAfter);
+        }
+    }
+}
+
+TEST_F(TimeLineWindowTest, TheFrameHeaderWritesNumbersThatNeverOverlapAtAnyZoom)
+{
+    // The player's cursor is out of sight: only the header's own lines and numbers are drawn.
+    GetPlayer()->SetFrame(2000000000);
+    const QColor face = Grid()->palette().color(QPalette::Button);
+    const QColor shadow = Grid()->palette().color(QPalette::Dark);
+    const QFontMetrics metrics(TimeLineFont());
+    for (int firstFrame : {1, 96, 99990, 123456789}) {
+        for (int width = TimeLineScale::kMinimumCellWidth; width <= TimeLineScale::kMaximumCellWidth; ++width) {
+            SCOPED_TRACE(std::to_string(width) + " pixels from frame " + std::to_string(firstFrame));
+            m_frame->SetCellWidth(width, L);
+            m_frame->OnHScroll(TimeLineFrame::kTop, 0);
+            m_frame->OnHScroll(TimeLineFrame::kThumbTrack, TimeLineFrame::kScrollRest + firstFrame - 1);
+            ASSERT_EQ(m_frame->GetFirstFrame(), firstFrame);
+            const QImage picture = Redrawn();
+            const int64_t lastFrame = firstFrame + (kGridWidth - 1 - L) / width;
+            const std::vector<FrameLabel> labels =
+                m_frame->GetScale().FrameLabels(metrics, firstFrame, lastFrame, L, 1, T - 1);
+            ASSERT_FALSE(labels.empty());
+            for (size_t i = 1; i < labels.size(); ++i)
+                EXPECT_GE(labels[i].box.left() - labels[i - 1].box.right(), TimeLineScale::kLabelGap)
+                    << labels[i].frame;
+            // The text drawn is the labels': every dark pixel of the header's inside lies in a
+            // label's rectangle or on a column line, and every label in view has text.
+            auto inLabel = [&](int x) {
+                return std::any_of(labels.begin(), labels.end(), [x](const FrameLabel& label) {
+                    return x >= label.box.left() && x <= label.box.right();
+                });
+            };
+            auto columnLine = [&](int x) {
+                for (int y = 2; y < T - 2; ++y) {
+                    if (picture.pixelColor(x, y) != shadow) return false;
+                }
+                return true;
+            };
+            auto dark = [&](int x) {
+                for (int y = 2; y < T - 2; ++y) {
+                    if (picture.pixelColor(x, y).lightness() < face.lightness() - 80) return true;
+                }
+                return false;
+            };
+            for (int x = L; x < kGridWidth; ++x) {
+                if (dark(x) && !columnLine(x)) {
+                    EXPECT_TRUE(inLabel(x)) << "text at x " << x;
+                }
+            }
+            for (const FrameLabel& label : labels) {
+                bool text = false;
+                for (int x = std::max(label.box.left(), L); x <= std::min(label.box.right(), kGridWidth - 1); ++x)
+                    text = text || dark(x);
+                if (label.box.left() >= L && label.box.right() < kGridWidth) {
+                    EXPECT_TRUE(text) << label.frame;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(TimeLineWindowTest, AtAPixelAFrameBarsAndKeyFrameMarkersStayVisible)
+{
+    const Pointer<Instance> bar = AddLight(1, 3, 40);
+    AddKeyFrame(bar, 10);  // frame 12
+    const Pointer<Instance> single = AddLight(3, 30, 30);
+    m_frame->SetCellWidth(1, L);
+    const QImage picture = Redrawn();
+    auto at = [&](int frame, int row) { return picture.pixelColor(L + frame - 1, T + (row - 1) * H + H / 2); };
+    EXPECT_EQ(at(12, 1), QColor(Qt::black)) << "the marker, a pixel wide";
+    EXPECT_EQ(at(11, 1), kBar);
+    EXPECT_EQ(at(13, 1), kBar);
+    EXPECT_EQ(at(27, 3), QColor(Grid()->palette().color(QPalette::Base).rgb()));
+    EXPECT_NE(at(30, 3), QColor(Grid()->palette().color(QPalette::Base).rgb())) << "a one-frame bar";
+    EXPECT_EQ(at(45, 1), QColor(Grid()->palette().color(QPalette::Base).rgb()));
+}
+
+TEST_F(TimeLineWindowTest, CtrlWheelZoomsAroundThePointerAndTheViewMenuZoomsTheTimeLine)
+{
+    for (int i = 0; i < 100; ++i) m_frame->OnHScroll(TimeLineFrame::kPageDown, 0);
+    ASSERT_EQ(m_frame->GetFirstFrame(), 1001);
+    const QPoint pointer = Cell(1020, 3);
+    auto wheel = [&](int steps) {
+        QWheelEvent event(pointer, Grid()->mapToGlobal(pointer), QPoint(), QPoint(0, steps * 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Grid(), &event);
+    };
+    auto frameUnderPointer = [&] {
+        int row = 0;
+        int frame = 0;
+        m_frame->HitTest(pointer.x(), pointer.y(), row, frame);
+        return frame;
+    };
+    const struct {
+        int steps;
+        int width;
+    } turns[] = {{2, 24}, {1, 32}, {-5, 6}, {-9, 1}, {20, 48}, {-4, 12}};
+    for (const auto& turn : turns) {
+        wheel(turn.steps);
+        EXPECT_EQ(m_frame->GetScale().GetCellWidth(), turn.width) << turn.steps;
+        EXPECT_EQ(frameUnderPointer(), 1020) << turn.steps;
+        EXPECT_EQ(m_frame->GetFirstRow(), 1) << "the rows stay";
+    }
+
+    // The View menu's items, by their keys; Zoom to Fit shows frame 1 to the last frame held.
+    AddLight(2, 10, 120);
+    const struct {
+        int key;
+        int width;
+        int firstFrame;  // 0: as it was
+    } keys[] = {{Qt::Key_Equal, 16, 0}, {Qt::Key_Plus, 24, 0}, {Qt::Key_Minus, 16, 0},
+                {Qt::Key_9, 4, 1},      {Qt::Key_0, 12, 0},    {Qt::Key_Minus, 8, 0}};
+    for (const auto& c : keys) {
+        ASSERT_TRUE(Type(c.key, Qt::ControlModifier)) << c.key;
+        EXPECT_EQ(m_frame->GetScale().GetCellWidth(), c.width) << c.key;
+        if (c.firstFrame) {
+            EXPECT_EQ(m_frame->GetFirstFrame(), c.firstFrame) << c.key;
+        }
+    }
+    AddLight(3, 900, 2000);
+    ASSERT_TRUE(Type(Qt::Key_9, Qt::ControlModifier));
+    EXPECT_EQ(m_frame->GetScale().GetCellWidth(), 1) << "never narrower than a pixel";
+    for (int i = 0; i < 12; ++i) m_view->OnMenuItem(ViewMenuHandler::kZoomIn);
+    EXPECT_EQ(m_frame->GetScale().GetCellWidth(), 48);
+}
+
+TEST_F(TimeLineWindowTest, TheZoomIsRememberedForEachProjectInTheSettings)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
+    project->NewProject();
+    m_frame->RedrawVirtualDC();
+    // A new project saved for the first time keeps its zoom.
+    m_frame->SetCellWidth(3, L);
+    const std::string first = (folder.path() + "/first.slv").toStdString();
+    const std::string second = (folder.path() + "/second.slv").toStdString();
+    ASSERT_TRUE(project->SaveProject(nullptr, first.c_str()));
+    m_frame->RedrawVirtualDC();
+    EXPECT_EQ(m_frame->GetScale().GetCellWidth(), 3);
+    project->NewProject();
+    m_frame->RedrawVirtualDC();
+    EXPECT_EQ(m_frame->GetScale().GetCellWidth(), 12) << "a new project starts at the normal zoom";
+    ASSERT_TRUE(project->SaveProject(nullptr, second.c_str()));
+    m_frame->SetCellWidth(32, L);
+
+    const struct {
+        const std::string& path;
+        int width;
+    } opened[] = {{first, 3}, {second, 32}, {first, 3}};
+    for (const auto& c : opened) {
+        ASSERT_TRUE(project->OpenProject(nullptr, c.path.c_str()));
+        m_frame->RedrawVirtualDC();
+        EXPECT_EQ(m_frame->GetScale().GetCellWidth(), c.width) << c.path;
+    }
+    project->NewProject();
+    m_frame->RedrawVirtualDC();
+}
+
+TEST_F(TimeLineWindowTest, ScrubbingTheHeaderShowsEachFrameAndRunsNoFrameScript)
+{
+    const Pointer<Instance> lamp = AddLight(1, 1, 60);
+    AddKeyFrame(lamp, 20, "4.0");
+    AddKeyFrame(lamp, 50, "10.0");
+    const Pointer<Instance> counter = AddLight(3, 1, 60);
+    ASSERT_TRUE(counter->SetPropertyValue("InstanceName", "Counter"));
+    // Every frame the scrub passes has a frame script that counts its runs.
+    std::vector<Pointer<Instance>> scripts;
+    for (int frame = 1; frame <= 40; ++frame) {
+        Pointer<Instance> script =
+            static_cast<Instance*>(RTTIClass::FindClass("FrameScript")->CreateObject("Instance"));
+        ASSERT_NE(script, nullptr);
+        script->InitialiseProperties();
+        ASSERT_TRUE(script->SetPropertyValue("ExitFrame", "Counter.TranslateY = Counter.TranslateY + 1"));
+        GetTimeLine()->AddInstance(script, 2, frame, frame);
+        scripts.push_back(script);
+    }
+    auto runs = [&] {
+        String count;
+        counter->GetPropertyValue("TranslateY", count);
+        return std::atof(count.c_str());
+    };
+    const double before = runs();
+    const double at40 = AnimatedTranslateX(lamp, 40);
+    GetPlayer()->SetFrame(1);
+
+    const QPoint header(L + W / 2, T / 2);
+    QTest::mousePress(Grid(), Qt::LeftButton, Qt::NoModifier, header);
+    EXPECT_EQ(GetPlayer()->GetCurrentFrame(), 1);
+    for (int frame = 2; frame <= 40; ++frame) {
+        QTest::mouseMove(Grid(), QPoint(L + (frame - 1) * W + W / 2, T / 2));
+        EXPECT_EQ(GetPlayer()->GetCurrentFrame(), frame);
+    }
+    // Beyond the grid's right edge the last frame shown stays.
+    QTest::mouseMove(Grid(), QPoint(kGridWidth + 40, T / 2));
+    QTest::mouseMove(Grid(), QPoint(L + 39 * W + W / 2, T / 2));
+    QTest::mouseRelease(Grid(), Qt::LeftButton, Qt::NoModifier, QPoint(L + 39 * W + W / 2, T / 2));
+    EXPECT_EQ(GetPlayer()->GetCurrentFrame(), 40);
+    String shown;
+    lamp->GetPropertyValue("AccumTranslateX", shown);
+    EXPECT_DOUBLE_EQ(std::atof(shown.c_str()), at40);
+    EXPECT_EQ(runs(), before) << "no frame script ran";
+    EXPECT_EQ(PlaceOf(lamp), "1:1-60");
+
+    // The counter counts when the project plays, and the header is not scrubbed then.
+    g_plugins->m_timer->m_running = true;
+    GetPlayer()->SetFrame(41);
+    EXPECT_EQ(runs(), before + 1) << "frame 40's script";
+    QTest::mousePress(Grid(), Qt::LeftButton, Qt::NoModifier, QPoint(L + 19 * W + W / 2, T / 2));
+    QTest::mouseRelease(Grid(), Qt::LeftButton, Qt::NoModifier, QPoint(L + 19 * W + W / 2, T / 2));
+    g_plugins->m_timer->m_running = false;
+    EXPECT_EQ(GetPlayer()->GetCurrentFrame(), 41);
+}
+
+TEST_F(TimeLineWindowTest, TheTransportKeysMoveThePlayerAndTheTimeLineFollowsIt)
+{
+    AddLight(1, 5, 30);
+    AddLight(4, 100, 310);
+    const struct {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int frame;
+        int firstFrame;  // of the time line afterwards
+    } cases[] = {
+        {"a frame forward", Qt::Key_Period, Qt::NoModifier, 2, 1},
+        {"and another", Qt::Key_Period, Qt::NoModifier, 3, 1},
+        {"a frame back", Qt::Key_Comma, Qt::NoModifier, 2, 1},
+        {"the last frame held", Qt::Key_End, Qt::NoModifier, 310, 310},
+        {"a frame back, in view", Qt::Key_Comma, Qt::NoModifier, 309, 309},
+        {"the first frame", Qt::Key_Home, Qt::NoModifier, 1, 1},
+        {"never before frame 1", Qt::Key_Comma, Qt::NoModifier, 1, 1},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Type(c.key, c.modifiers)) << c.what;
+        EXPECT_EQ(GetPlayer()->GetCurrentFrame(), c.frame) << c.what;
+        EXPECT_EQ(m_frame->GetFirstFrame(), c.firstFrame) << c.what;
+    }
+
+    // Ctrl+G asks for the frame; Cancel goes nowhere.
+    for (const char* typed : {"  75 ", ""}) {
+        QTimer::singleShot(0, [typed] {
+            auto* dialog = dynamic_cast<FrameNumberDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Go to Frame");
+            dialog->GetEdit()->setText(typed);
+            *typed ? dialog->accept() : dialog->reject();
+        });
+        ASSERT_TRUE(Type(Qt::Key_G, Qt::ControlModifier));
+        EXPECT_EQ(GetPlayer()->GetCurrentFrame(), 75) << typed;
+        EXPECT_EQ(m_frame->GetFirstFrame(), 75) << typed;
+    }
+
+    // Space plays and stops; while playing the frame keys do nothing, and the time line turns
+    // its pages as the player moves on.
+    g_plugins->m_timer->m_running = false;
+    ASSERT_TRUE(Type(Qt::Key_Space));
+    EXPECT_TRUE(g_plugins->m_timer->m_running);
+    ASSERT_TRUE(Type(Qt::Key_Period));
+    ASSERT_TRUE(Type(Qt::Key_Home));
+    EXPECT_EQ(GetPlayer()->GetCurrentFrame(), 75);
+    for (int frame = 76; frame <= 200; ++frame) {
+        GetPlayer()->SetFrame(frame);
+        m_frame->RedrawVirtualDC();
+        const int first = m_frame->GetFirstFrame();
+        ASSERT_TRUE(frame >= first && frame < first + 40) << frame << " shown from " << first;
+    }
+    EXPECT_EQ(m_frame->GetFirstFrame(), 195) << "a page at a time";
+    ASSERT_TRUE(Type(Qt::Key_Space));
+    EXPECT_FALSE(g_plugins->m_timer->m_running);
+}
+
+TEST_F(TimeLineWindowTest, TheRowHeaderNamesTheMemberOfEachTracksFirstInstance)
+{
+    const Pointer<CastMember> member =
+        static_cast<CastMember*>(RTTIClass::FindClass("CastMember3D")->CreateObject("CastMember"));
+    ASSERT_NE(member, nullptr);
+    member->SetFilePath(nullptr, "/models/dwarf.cob");
+    const Pointer<Instance> later = AddLight(2, 30, 40);
+    const Pointer<Instance> first = AddLight(2, 3, 9);
+    first->SetCastMember(member);
+    const QString name = QString::fromUtf8(member->GetShortName().c_str());
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_EQ(TimeLineFrame::TrackMemberName(2), name);
+    EXPECT_EQ(TimeLineFrame::TrackMemberName(3), "");
+
+    auto tipAt = [&](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, Grid()->mapToGlobal(at));
+        QApplication::sendEvent(Grid(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(QPoint(L / 2, T + H + H / 2)), name);
 }

@@ -9,11 +9,12 @@
 
 #include <climits>
 
-FrameNumberDialog::FrameNumberDialog(QWidget* parent) : QDialog(parent), m_edit(new QLineEdit)
+FrameNumberDialog::FrameNumberDialog(QWidget* parent, const QString& title, const QString& question)
+    : QDialog(parent), m_edit(new QLineEdit)
 {
-    setWindowTitle("Insert Frame Script");
+    setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Please enter the frame number for the script."));
+    layout->addWidget(new QLabel(question));
     auto* form = new QFormLayout;
     form->addRow("Frame Number :", m_edit);
     layout->addLayout(form);

@@ -1,5 +1,6 @@
-// The dialog in which the author names the frame a new frame script goes to. OK is enabled only
-// while the text, trimmed, reads as a frame number of at least 1.
+// The dialog in which the author names a frame: the frame a new frame script goes to, or the
+// frame to go to. OK is enabled only while the text, trimmed, reads as a frame number of at
+// least 1.
 #pragma once
 
 #include <QDialog>
@@ -11,7 +12,9 @@ class QPushButton;
 
 class TARN_EXPORT FrameNumberDialog : public QDialog {
   public:
-    explicit FrameNumberDialog(QWidget* parent);
+    // By default the question of Insert > Frame Script.
+    explicit FrameNumberDialog(QWidget* parent, const QString& title = "Insert Frame Script",
+                               const QString& question = "Please enter the frame number for the script.");
 
     // The number the text reads as now; OK is enabled while it is at least 1.
     int GetFrameNumber() const { return m_frameNumber; }

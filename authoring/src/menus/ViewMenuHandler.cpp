@@ -66,6 +66,31 @@ const MenuItemSpec kItems[] = {
      .path = kViewMenu,
      .text = "Inspector",
      .prompt = "Show or hide the values of what is selected\nInspector"},
+    {.path = kViewMenu, .separator = true},
+    {.itemId = ViewMenuHandler::kZoomIn,
+     .path = kViewMenu,
+     .text = "Zoom &In\tCtrl+=",
+     .prompt = "Widen the frames of the time line\nZoom In (Ctrl+=)",
+     .shortcutFlags = kCtrlKey,
+     .shortcutKey = kVkPlus},
+    {.itemId = ViewMenuHandler::kZoomOut,
+     .path = kViewMenu,
+     .text = "Zoom &Out\tCtrl+-",
+     .prompt = "Narrow the frames of the time line\nZoom Out (Ctrl+-)",
+     .shortcutFlags = kCtrlKey,
+     .shortcutKey = kVkMinus},
+    {.itemId = ViewMenuHandler::kZoomToFit,
+     .path = kViewMenu,
+     .text = "Zoom to &Fit\tCtrl+9",
+     .prompt = "Show every frame that holds an instance across the time line\nZoom to Fit (Ctrl+9)",
+     .shortcutFlags = kCtrlKey,
+     .shortcutKey = '9'},
+    {.itemId = ViewMenuHandler::kNormalSize,
+     .path = kViewMenu,
+     .text = "&Normal Size\tCtrl+0",
+     .prompt = "Show the frames of the time line at their normal width\nNormal Size (Ctrl+0)",
+     .shortcutFlags = kCtrlKey,
+     .shortcutKey = '0'},
 };
 
 struct SceneViewKind {
@@ -151,6 +176,18 @@ void ViewMenuHandler::OnMenuItem(int itemId)
             QSettings(kSettingsOrganisation, kSettingsApplication).setValue(kInspectorOpenKey, open);
             break;
         }
+        case kZoomIn:
+            if (m_pTimeLineFrame) m_pTimeLineFrame->ZoomIn();
+            break;
+        case kZoomOut:
+            if (m_pTimeLineFrame) m_pTimeLineFrame->ZoomOut();
+            break;
+        case kZoomToFit:
+            if (m_pTimeLineFrame) m_pTimeLineFrame->ZoomToFit();
+            break;
+        case kNormalSize:
+            if (m_pTimeLineFrame) m_pTimeLineFrame->ZoomToNormalSize();
+            break;
         default:
             break;
     }
@@ -163,7 +200,16 @@ InspectorPanel* ViewMenuHandler::GetInspector() const
 
 void ViewMenuHandler::UpdateMenuItem(int itemId, Pointer<MenuItemState> state)
 {
-    if (itemId == kInspector && state) state->SetCheck(m_inspector && m_inspector->isVisible());
+    if (!state) return;
+    if (itemId == kInspector) {
+        state->SetCheck(m_inspector && m_inspector->isVisible());
+        return;
+    }
+    if (itemId < kZoomIn || itemId > kNormalSize) return;
+    // The zoom is the time line's: without its window there is nothing to zoom.
+    state->Enable(m_pTimeLineFrame != nullptr);
+    const int cellWidth = m_pTimeLineFrame ? m_pTimeLineFrame->GetScale().GetCellWidth() : 0;
+    state->SetCheck(itemId == kNormalSize && cellWidth == TimeLineScale::kNormalCellWidth);
 }
 
 void ViewMenuHandler::ShowInspector(bool open)

@@ -1,6 +1,7 @@
 // ViewMenuHandler: opens the camera, top, front and side views, the time line and the cast list, one window of
 // each, or brings the open one forward. A closed window empties its slot, and the next request makes a new one.
 // View > Inspector opens or closes the inspector panel, and the settings remember which.
+// Zoom In, Zoom Out, Zoom to Fit and Normal Size set the open time line's zoom.
 #pragma once
 
 #include <QPointer>
@@ -16,15 +17,29 @@ class TimeLineFrame;
 class TARN_EXPORT ViewMenuHandler : public virtual StaticInstancePlugin, public virtual MenuHandler {
     TARN_SINGLE_INSTANCE_CLASS(ViewMenuHandler)
   public:
-    enum Item { kCamera = 1, kTop = 2, kFront = 3, kSide = 4, kTimeLine = 5, kCastList = 6, kInspector = 7 };
+    enum Item {
+        kCamera = 1,
+        kTop = 2,
+        kFront = 3,
+        kSide = 4,
+        kTimeLine = 5,
+        kCastList = 6,
+        kInspector = 7,
+        kZoomIn = 8,
+        kZoomOut = 9,
+        kZoomToFit = 10,
+        kNormalSize = 11,
+    };
 
     ~ViewMenuHandler() override;
     void Initialise() override;
     // Windows still open no longer report to this object.
     void Uninitialise() override;
     Array<String> GetDependencies() override;
-    void OnMenuItem(int itemId) override;
+    // Inspector is ticked while the panel shows; the zoom items are enabled while the time line
+    // window is open, and Normal Size is ticked at the normal zoom.
     void UpdateMenuItem(int itemId, Pointer<MenuItemState> state) override;
+    void OnMenuItem(int itemId) override;
 
     // The open window of a scene view item, or null.
     OGLFrame* GetSceneFrame(int itemId) const;

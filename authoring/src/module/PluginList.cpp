@@ -10,6 +10,7 @@ SOLVANE_AUTHORING_PLUGIN_LIST(
     "AddKeyFrameHandler\n"
     "KeyFrameEasingHandler\n"
     "MoveInstances\n"
+    "ScrubFrames\n"
     "CastMemberToInstance\n"
     "AtelierInterfaces\n"
     "EditHistory\n"

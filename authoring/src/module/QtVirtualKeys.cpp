@@ -32,15 +32,15 @@ uint16_t VirtualKeyFromQtKey(int qtKey)
         case Qt::Key_Escape:
             return kVkEscape;
         case Qt::Key_Space:
-            return 0x20;
+            return kVkSpace;
         case Qt::Key_PageUp:
             return 0x21;
         case Qt::Key_PageDown:
             return 0x22;
         case Qt::Key_End:
-            return 0x23;
+            return kVkEnd;
         case Qt::Key_Home:
-            return 0x24;
+            return kVkHome;
         case Qt::Key_Left:
             return 0x25;
         case Qt::Key_Up:
@@ -55,6 +55,15 @@ uint16_t VirtualKeyFromQtKey(int qtKey)
             return 0x2D;
         case Qt::Key_Delete:
             return kVkDelete;
+        case Qt::Key_Equal:
+        case Qt::Key_Plus:
+            return kVkPlus;
+        case Qt::Key_Comma:
+            return kVkComma;
+        case Qt::Key_Minus:
+            return kVkMinus;
+        case Qt::Key_Period:
+            return kVkPeriod;
         case Qt::Key_NumLock:
             return 0x90;
         case Qt::Key_ScrollLock:

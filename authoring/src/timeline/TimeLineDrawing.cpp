@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "AllowsKeyFrames.h"
 #include "TimeLineFrame.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kGridLeft = TimeLineFrame::kRowHeaderWidth;
 constexpr int kGridTop = TimeLineFrame::kFrameHeaderHeight;
-constexpr int kCellWidth = TimeLineFrame::kCellWidth;
 constexpr int kRowHeight = TimeLineFrame::kRowHeight;
 
 const QColor kBar(128, 128, 255);
@@ -23,7 +23,8 @@ const QColor kBarEnds(64, 64, 255);
 // pixel coordinate, and nothing is drawn that could not be seen.
 int Pixel(int64_t x, int extent)
 {
-    return static_cast<int>(std::clamp<int64_t>(x, -2 * kCellWidth, int64_t(extent) + 2 * kCellWidth));
+    constexpr int kMargin = 2 * TimeLineScale::kMaximumCellWidth;
+    return static_cast<int>(std::clamp<int64_t>(x, -kMargin, int64_t(extent) + kMargin));
 }
 
 // The rectangle from (left, top) up to, not including, (right, bottom).
@@ -64,9 +65,7 @@ struct Tools {
           window(palette.color(QPalette::Base)),
           selection(palette.color(QPalette::Highlight))
     {
-        font = QApplication::font();
-        font.setPixelSize(12);
-        font.setWeight(QFont::Normal);
+        font = TimeLineFont();
         for (QPen* pen : {&shadow, &highlight, &light, &thinBlack, &thickBlack, &blue, &cursor})
             pen->setCapStyle(pen->width() > 1 ? Qt::SquareCap : Qt::FlatCap);
     }
@@ -82,26 +81,47 @@ void DrawNumber(QPainter& painter, const QRect& box, int64_t number)
                      QString::number(number));
 }
 
-// The frame header and the column lines; returns the last visible frame.
-int64_t DrawFrameHeader(QPainter& painter, const Tools& tools, const QRect& rc, int firstFrame)
+// The frame header and the column lines; returns the last visible frame. At narrow zoom a column
+// spans several frames, and the numbers are written far enough apart never to touch.
+int64_t DrawFrameHeader(QPainter& painter, const Tools& tools, const QRect& rc, const TimeLineScale& scale,
+                        int firstFrame)
 {
-    int64_t f = firstFrame;
-    for (int x = kGridLeft; x < rc.right() + 1; x += kCellWidth, ++f) {
-        Pen pen(painter, tools.shadow, QPoint(x + kCellWidth - 1, 0));
-        pen.LineTo(QPoint(x + kCellWidth - 1, kGridTop));
-        pen.LineTo(QPoint(x, kGridTop));
+    const int cellWidth = scale.GetCellWidth();
+    const int64_t lastFrame =
+        rc.right() < kGridLeft ? int64_t(firstFrame) - 1 : scale.FrameAt(rc.right(), firstFrame, kGridLeft);
+    const std::vector<FrameLabel> labels =
+        scale.FrameLabels(QFontMetrics(tools.font), firstFrame, lastFrame, kGridLeft, 1, kGridTop - 1);
+    auto label = labels.begin();
+    const int span = scale.ColumnFrames();
+    // A column of several frames starts at a multiple of their count, maybe left of the grid.
+    int64_t f = firstFrame - (int64_t(firstFrame) - 1) % span;
+    if (span > 1) painter.setClipRect(Span(kGridLeft, 0, rc.right() + 1, rc.bottom() + 1));
+    const int columnWidth = span * cellWidth;
+    for (int64_t x = scale.CellLeft(f, firstFrame, kGridLeft); x < rc.right() + 1; x += columnWidth, f += span) {
+        const int left = static_cast<int>(x);
+        const int right = left + columnWidth - 1;
+        Pen pen(painter, tools.shadow, QPoint(right, 0));
+        pen.LineTo(QPoint(right, kGridTop));
+        pen.LineTo(QPoint(left, kGridTop));
         painter.setPen(tools.highlight);
-        pen.LineTo(QPoint(x, 0));
-        pen.LineTo(QPoint(x + kCellWidth - 1, 0));
-        // Every multiple of 5 is framed by darker lines, on its left and on its right.
-        Pen grid(painter, f % 5 == 0 || f % 5 == 4 ? tools.shadow : tools.light, QPoint(x + kCellWidth - 1, kGridTop));
-        grid.LineTo(QPoint(x + kCellWidth - 1, rc.bottom() + 1));
-        if (f % 5 == 0 || f == 1) {
+        pen.LineTo(QPoint(left, 0));
+        pen.LineTo(QPoint(right, 0));
+        // Every multiple of 5 is framed by darker lines, on its left and on its right; wider
+        // columns have a darker line after every fifth.
+        const int64_t last = f + span - 1;
+        const bool dark = span == 1 ? f % 5 == 0 || f % 5 == 4 : last % (5 * span) == 0;
+        Pen grid(painter, dark ? tools.shadow : tools.light, QPoint(right, kGridTop));
+        grid.LineTo(QPoint(right, rc.bottom() + 1));
+        for (; label != labels.end() && label->frame <= last; ++label) {
             painter.setPen(tools.text);
-            DrawNumber(painter, Span(x, 1, x + kCellWidth - 1, kGridTop - 1), f);
+            const int64_t cellLeft = scale.CellLeft(label->frame, firstFrame, kGridLeft);
+            DrawNumber(painter,
+                       Span(static_cast<int>(cellLeft), 1, static_cast<int>(cellLeft) + cellWidth - 1, kGridTop - 1),
+                       label->frame);
         }
     }
-    return f - 1;
+    if (span > 1) painter.setClipping(false);
+    return lastFrame;
 }
 
 // The row header and the row lines; returns the last visible row.
@@ -159,6 +179,7 @@ void DrawKeyFrames(QPainter& painter, const Tools& tools, AllowsKeyFrames* frame
     // Only the key frames from the first visible frame on are walked.
     const int64_t firstVisible = std::max<int64_t>(1, picture.firstFrame - s + 1);
     if (firstVisible > INT32_MAX) return;
+    const int cellWidth = picture.scale.GetCellWidth();
     for (int number = static_cast<int>(firstVisible);;) {
         const Pointer<KeyFrame> keyFrame = frames->GetKeyFrameAtOrAfter(number);
         if (!keyFrame) break;
@@ -166,13 +187,17 @@ void DrawKeyFrames(QPainter& painter, const Tools& tools, AllowsKeyFrames* frame
         // The key frame on the stop frame is not shown: the bar's end cell is there.
         if (frame >= e || frame > lastFrame) break;
         {
-            const int x = Pixel(kGridLeft + (frame - picture.firstFrame) * kCellWidth, rc.width());
-            const QRect marker = Span(x + kCellWidth / 4, top + kRowHeight / 4, x + kCellWidth - kCellWidth / 4,
+            const int x = Pixel(picture.scale.CellLeft(frame, picture.firstFrame, kGridLeft), rc.width());
+            const QRect marker = Span(x + cellWidth / 4, top + kRowHeight / 4, x + cellWidth - cellWidth / 4,
                                       top + kRowHeight - kRowHeight / 4);
-            DrawKeyFrameMarker(painter, tools, marker, keyFrame->GetEasing().kind,
-                               keyFrame.Get() == picture.selectedKeyFrame ||
-                                   std::find(picture.selectedKeyFrames.begin(), picture.selectedKeyFrames.end(),
-                                             keyFrame.Get()) != picture.selectedKeyFrames.end());
+            // Two pixels or less leave no room for a shape: the marker is its black outline alone.
+            if (marker.width() <= 2)
+                painter.fillRect(marker, Qt::black);
+            else
+                DrawKeyFrameMarker(painter, tools, marker, keyFrame->GetEasing().kind,
+                                   keyFrame.Get() == picture.selectedKeyFrame ||
+                                       std::find(picture.selectedKeyFrames.begin(), picture.selectedKeyFrames.end(),
+                                                 keyFrame.Get()) != picture.selectedKeyFrames.end());
         }
         // Numbers only grow, so the walk always ends.
         if (keyFrame->GetFrameNo() < number || keyFrame->GetFrameNo() == INT32_MAX) break;
@@ -189,16 +214,18 @@ void DrawInstance(QPainter& painter, const Tools& tools, Instance* instance, Ins
     if (e < s) return;
     const int top = Pixel(kGridTop + (row - picture.firstRow) * kRowHeight, rc.height());
     const int bottom = top + kRowHeight;
+    const TimeLineScale& scale = picture.scale;
+    const int cellWidth = scale.GetCellWidth();
     const int left =
-        Pixel(kGridLeft + (std::max<int64_t>(s, picture.firstFrame) - picture.firstFrame) * kCellWidth, rc.width());
-    const int right = Pixel(kGridLeft + (e - picture.firstFrame + 1) * kCellWidth, rc.width());
+        Pixel(scale.CellLeft(std::max<int64_t>(s, picture.firstFrame), picture.firstFrame, kGridLeft), rc.width());
+    const int right = Pixel(scale.CellLeft(e + 1, picture.firstFrame, kGridLeft), rc.width());
     // Every bar of the selection, the primary among them, in the palette's highlight colour.
     const bool isSelected = instance == selected || instance->IsSelected();
     const QColor selectedBar = tools.selection;
     painter.fillRect(Span(left, top, right, bottom), isSelected ? selectedBar : kBar);
     const QColor ends = isSelected ? selectedBar.darker(130) : kBarEnds;
-    if (s >= picture.firstFrame) painter.fillRect(Span(left, top, left + kCellWidth, bottom), ends);
-    painter.fillRect(Span(right - kCellWidth, top, right, bottom), ends);
+    if (s >= picture.firstFrame) painter.fillRect(Span(left, top, left + cellWidth, bottom), ends);
+    painter.fillRect(Span(right - cellWidth, top, right, bottom), ends);
     if (AllowsKeyFrames* frames = InterfaceOf<AllowsKeyFrames>(instance))
         DrawKeyFrames(painter, tools, frames, s, e, top, rc, picture, lastFrame);
     Pen pen(painter, tools.blue, QPoint(left, bottom - 1));
@@ -215,8 +242,8 @@ void DrawSelection(QPainter& painter, const Tools& tools, const QRect& rc, const
 {
     const int* sel = picture.selection;
     if (sel[0] > sel[2] || sel[1] > sel[3]) return;
-    int x1 = Pixel(kGridLeft + (int64_t(sel[0]) - picture.firstFrame) * kCellWidth, rc.width());
-    int x2 = Pixel(kGridLeft + (int64_t(sel[2]) - picture.firstFrame + 1) * kCellWidth, rc.width());
+    int x1 = Pixel(picture.scale.CellLeft(sel[0], picture.firstFrame, kGridLeft), rc.width());
+    int x2 = Pixel(picture.scale.CellLeft(int64_t(sel[2]) + 1, picture.firstFrame, kGridLeft), rc.width());
     const int y1 = Pixel(kGridTop + (int64_t(sel[1]) - picture.firstRow) * kRowHeight, rc.height());
     const int y2 = Pixel(kGridTop + (int64_t(sel[3]) - picture.firstRow + 1) * kRowHeight, rc.height());
     const bool leftEdge = x1 >= kGridLeft;
@@ -234,20 +261,29 @@ void DrawSelection(QPainter& painter, const Tools& tools, const QRect& rc, const
 
 void DrawCursor(QPainter& painter, const Tools& tools, const QRect& rc, const TimeLinePicture& picture)
 {
-    const int64_t x = kGridLeft + (int64_t(picture.currentFrame) - picture.firstFrame) * kCellWidth;
+    const int cellWidth = picture.scale.GetCellWidth();
+    const int64_t x = picture.scale.CellLeft(picture.currentFrame, picture.firstFrame, kGridLeft);
     if (x < kGridLeft || x >= rc.right() + 1) return;
     const int at = static_cast<int>(x);
     painter.setBackgroundMode(Qt::TransparentMode);
     Pen pen(painter, tools.cursor, QPoint(at, 0));
     pen.LineTo(QPoint(at, kGridTop));
-    pen.LineTo(QPoint(at + kCellWidth, kGridTop));
-    pen.LineTo(QPoint(at + kCellWidth, 0));
+    pen.LineTo(QPoint(at + cellWidth, kGridTop));
+    pen.LineTo(QPoint(at + cellWidth, 0));
     pen.LineTo(QPoint(at, 0));
-    pen.MoveTo(QPoint(at + kCellWidth / 2, 0));
-    pen.LineTo(QPoint(at + kCellWidth / 2, rc.bottom() + 1));
+    pen.MoveTo(QPoint(at + cellWidth / 2, 0));
+    pen.LineTo(QPoint(at + cellWidth / 2, rc.bottom() + 1));
 }
 
 }  // namespace
+
+QFont TimeLineFont()
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(12);
+    font.setWeight(QFont::Normal);
+    return font;
+}
 
 void DrawTimeLine(QImage& image, const QPalette& palette, TimeLine* timeLine, const TimeLinePicture& picture)
 {
@@ -263,7 +299,7 @@ void DrawTimeLine(QImage& image, const QPalette& palette, TimeLine* timeLine, co
     painter.setBackground(tools.face);
     painter.setBackgroundMode(Qt::OpaqueMode);
 
-    const int64_t lastFrame = DrawFrameHeader(painter, tools, rc, picture.firstFrame);
+    const int64_t lastFrame = DrawFrameHeader(painter, tools, rc, picture.scale, picture.firstFrame);
     const int64_t lastRow = DrawRowHeader(painter, tools, rc, picture.firstRow);
 
     if (timeLine) {

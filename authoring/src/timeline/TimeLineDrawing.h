@@ -2,6 +2,7 @@
 // bars with their key frames, the selection and the player's frame.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPalette>
 
@@ -9,6 +10,7 @@
 
 #include "KeyFrame.h"
 #include "TimeLine.h"
+#include "TimeLineScale.h"
 
 struct TimeLinePicture {
     int firstRow = 1;
@@ -19,7 +21,10 @@ struct TimeLinePicture {
     // The other selected key frames, drawn as the selected one.
     std::vector<const KeyFrame*> selectedKeyFrames;
     int currentFrame = 1;
+    TimeLineScale scale;
 };
 
+// The font of the headers' numbers.
+TARN_EXPORT QFont TimeLineFont();
 // Draws everything of `picture` over the whole of `image`; `timeLine` may be null (no instances).
 void DrawTimeLine(QImage& image, const QPalette& palette, TimeLine* timeLine, const TimeLinePicture& picture);

@@ -1,6 +1,8 @@
 #include "TimeLineFrame.h"
 
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 
 #include "AllowsKeyFrames.h"
 #include "Player.h"
+#include "Project.h"
 #include "Tarn.h"
 #include "TimeLine.h"
 #include "TimeLineDrawing.h"
@@ -56,6 +59,7 @@ TimeLineFrame::TimeLineFrame(TimeLineFrame** ownerSlot)
     AddScrollBar(m_hScroll);
     ConnectScrollBar(m_hScroll, this, &TimeLineFrame::OnHScroll);
     ConnectScrollBar(m_vScroll, this, &TimeLineFrame::OnVScroll);
+    GetClientArea()->installEventFilter(this);
     Open();
 }
 
@@ -70,8 +74,121 @@ bool TimeLineFrame::HitTest(int x, int y, int& row, int& frame)
         y >= GetClientArea()->height())
         return false;
     row = m_firstRow + (y - kFrameHeaderHeight) / kRowHeight;
-    frame = m_firstFrame + (x - kRowHeaderWidth) / kCellWidth;
+    frame = static_cast<int>(m_scale.FrameAt(x, m_firstFrame, kRowHeaderWidth));
     return true;
+}
+
+int TimeLineFrame::FrameAtX(int x) const
+{
+    const int inside = std::clamp(x, kRowHeaderWidth, std::max(GetClientArea()->width() - 1, kRowHeaderWidth));
+    return static_cast<int>(std::min<int64_t>(m_scale.FrameAt(inside, m_firstFrame, kRowHeaderWidth), INT32_MAX));
+}
+
+int TimeLineFrame::LastFrameHeld()
+{
+    int last = 1;
+    if (const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName)) {
+        const Array<Pointer<Instance>>& all = timeLine->GetInstances(0, 0, -1);
+        for (int i = 0; i < all.GetSize(); ++i) {
+            if (all[i]) last = std::max(last, all[i]->GetFrameStop());
+        }
+    }
+    return last;
+}
+
+QString TimeLineFrame::TrackMemberName(int row)
+{
+    const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
+    if (!timeLine || row < 1) return QString();
+    const Array<Pointer<Instance>>& instances = timeLine->GetInstances(row, 0, -1);
+    Instance* first = nullptr;
+    for (int i = 0; i < instances.GetSize(); ++i) {
+        if (instances[i] && (!first || instances[i]->GetFrameStart() < first->GetFrameStart()))
+            first = instances[i].Get();
+    }
+    const Pointer<CastMember> member = first ? first->GetCastMember() : Pointer<CastMember>();
+    return member ? QString::fromUtf8(member->GetShortName().c_str()) : QString();
+}
+
+bool TimeLineFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != GetClientArea() || event->type() != QEvent::ToolTip) return GridFrame::eventFilter(watched, event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    // The row header is too narrow to write the name beside the track's number.
+    const bool overRowHeader = help->pos().x() < kRowHeaderWidth && help->pos().y() > kFrameHeaderHeight;
+    const QString name =
+        overRowHeader ? TrackMemberName(m_firstRow + (help->pos().y() - kFrameHeaderHeight) / kRowHeight) : QString();
+    if (name.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), name, GetClientArea());
+    return true;
+}
+
+int TimeLineFrame::GridWidth() const
+{
+    return std::max(GetClientArea()->width() - kRowHeaderWidth, 1);
+}
+
+void TimeLineFrame::SetCellWidth(int cellWidth, int x)
+{
+    const int first = m_scale.FirstFrameKeeping(x, m_firstFrame, kRowHeaderWidth, cellWidth);
+    m_scale.SetCellWidth(cellWidth);
+    TimeLineScale::StoreCellWidth(m_projectPath, m_scale.GetCellWidth());
+    ScrollTo(std::min(first, kLastFrame), m_firstRow);
+}
+
+void TimeLineFrame::ZoomIn()
+{
+    SetCellWidth(TimeLineScale::ZoomedIn(m_scale.GetCellWidth()), kRowHeaderWidth + GridWidth() / 2);
+}
+
+void TimeLineFrame::ZoomOut()
+{
+    SetCellWidth(TimeLineScale::ZoomedOut(m_scale.GetCellWidth()), kRowHeaderWidth + GridWidth() / 2);
+}
+
+void TimeLineFrame::ZoomToFit()
+{
+    m_firstFrame = 1;
+    SetCellWidth(TimeLineScale::FittingWidth(GridWidth(), LastFrameHeld()), kRowHeaderWidth);
+}
+
+void TimeLineFrame::ZoomToNormalSize()
+{
+    SetCellWidth(TimeLineScale::kNormalCellWidth, kRowHeaderWidth + GridWidth() / 2);
+}
+
+void TimeLineFrame::FollowProject()
+{
+    const Pointer<Project> project = GetSharedInterface<Project>(kProjectName);
+    const QString path = project ? QString::fromUtf8(project->GetProjectPath().c_str()) : QString();
+    if (path == m_projectPath) return;
+    // A new project saved for the first time keeps the zoom it was made at.
+    const bool firstSave = m_projectPath.isEmpty();
+    m_projectPath = path;
+    if (const int stored = TimeLineScale::StoredCellWidth(path)) {
+        m_scale.SetCellWidth(stored);
+    } else if (firstSave) {
+        if (m_scale.GetCellWidth() != TimeLineScale::kNormalCellWidth)
+            TimeLineScale::StoreCellWidth(path, m_scale.GetCellWidth());
+    } else {
+        m_scale.SetCellWidth(TimeLineScale::kNormalCellWidth);
+    }
+}
+
+void TimeLineFrame::FollowPlayer()
+{
+    const Pointer<PlayerTimer> timer = GetSharedInterface<PlayerTimer>(kPlayerTimerName);
+    const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
+    if (timer && player && timer->IsRunning()) BringFrameIntoView(player->GetCurrentFrame());
+}
+
+void TimeLineFrame::BringFrameIntoView(int frame)
+{
+    const int shown = std::max(GridWidth() / m_scale.GetCellWidth(), 1);
+    if (frame < m_firstFrame || int64_t(frame) >= int64_t(m_firstFrame) + shown)
+        m_firstFrame = std::clamp(frame, 1, kLastFrame);
 }
 
 void TimeLineFrame::SetSelection(int fromFrame, int fromRow, int toFrame, int toRow)
@@ -116,6 +233,8 @@ void TimeLineFrame::SetSelectedKeyFrame(Pointer<KeyFrame> keyFrame)
 
 void TimeLineFrame::RedrawVirtualDC()
 {
+    FollowProject();
+    FollowPlayer();
     TimeLinePicture picture;
     picture.firstRow = m_firstRow;
     picture.firstFrame = m_firstFrame;
@@ -130,6 +249,7 @@ void TimeLineFrame::RedrawVirtualDC()
         picture.selectedKeyFrames.push_back(keyFrame.Get());
     if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName))
         picture.currentFrame = player->GetCurrentFrame();
+    picture.scale = m_scale;
     const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
     DrawTimeLine(m_picture, GetClientArea()->palette(), timeLine.Get(), picture);
     GetClientArea()->update();
@@ -193,6 +313,13 @@ void TimeLineFrame::Resized()
 void TimeLineFrame::WheelTurned(QWheelEvent* event)
 {
     const QPoint steps = event->angleDelta() / QWheelEvent::DefaultDeltasPerStep;
+    if (event->modifiers() & Qt::ControlModifier) {
+        int cellWidth = m_scale.GetCellWidth();
+        for (int i = 0; i < std::abs(steps.y()); ++i)
+            cellWidth = steps.y() > 0 ? TimeLineScale::ZoomedIn(cellWidth) : TimeLineScale::ZoomedOut(cellWidth);
+        if (cellWidth != m_scale.GetCellWidth()) SetCellWidth(cellWidth, static_cast<int>(event->position().x()));
+        return;
+    }
     const bool sideways = steps.x() != 0 || (event->modifiers() & Qt::ShiftModifier);
     const int count = steps.x() != 0 ? -steps.x() : -steps.y();
     for (int i = 0; i < std::abs(count); ++i) {

@@ -4,6 +4,7 @@
 // views; the window is published as "Time Line Window" so that other handlers find it.
 #pragma once
 
+#include "TimeLineScale.h"
 #include "TimeLineWindow.h"
 #include "windows/GridFrame.h"
 
@@ -17,7 +18,8 @@ class TARN_EXPORT TimeLineFrame : public GridFrame, public virtual TimeLineWindo
     // The grid's layout, in pixels.
     static constexpr int kRowHeaderWidth = 30;
     static constexpr int kFrameHeaderHeight = 20;
-    static constexpr int kCellWidth = 12;
+    // The width of a frame at the normal zoom; GetScale() has the one drawn now.
+    static constexpr int kCellWidth = TimeLineScale::kNormalCellWidth;
     static constexpr int kRowHeight = 18;
     // The scroll bars run from 1 to 100 and rest at 50: the thumb works as a relative control.
     static constexpr int kScrollMinimum = 1;
@@ -49,21 +51,53 @@ class TARN_EXPORT TimeLineFrame : public GridFrame, public virtual TimeLineWindo
     void GetSelection(int& fromFrame, int& fromRow, int& toFrame, int& toRow) const;
     QScrollBar* GetScrollBar(Qt::Orientation orientation) const;
 
+    // The zoom of the time axis.
+    const TimeLineScale& GetScale() const { return m_scale; }
+    // Draws frames `cellWidth` wide (within the scale's limits), keeping the frame at client `x`
+    // where it is, and remembers the width for the open project.
+    void SetCellWidth(int cellWidth, int x);
+    // Zoom In and Zoom Out by one step, around the middle of the grid.
+    void ZoomIn();
+    void ZoomOut();
+    // Shows frame 1 to the last frame holding an instance across the grid.
+    void ZoomToFit();
+    void ZoomToNormalSize();
+    // The frame under client `x` in the frame header, or in the grid while a drag goes on: from
+    // the first frame shown up to the last, nearest for a point outside them.
+    int FrameAtX(int x) const;
+    // Scrolls by pages so that `frame` is in view: when it is out of sight it becomes the first
+    // frame shown; repaints nothing.
+    void BringFrameIntoView(int frame);
+    // The last frame any instance of the time line holds; 1 when there is none.
+    static int LastFrameHeld();
+    // The name of the cast member of the track's first instance, which the row header shows as
+    // its tooltip; empty for an empty track or an instance without a member.
+    static QString TrackMemberName(int row);
+
     // Scrolling by a scroll bar's code: the horizontal bar moves the first frame, the vertical one
     // the first row; both never go below 1. `thumb` is the thumb's position for kThumbTrack.
     void OnHScroll(int code, int thumb);
     void OnVScroll(int code, int thumb);
 
   protected:
+    // The row header's tooltips.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A new size redraws the grid where it is.
     void Resized() override;
-    // The wheel scrolls as the bars' arrows do: rows, or frames with Shift or a sideways wheel.
+    // The wheel scrolls as the bars' arrows do: rows, or frames with Shift or a sideways wheel;
+    // with Ctrl it zooms around the pointer.
     void WheelTurned(QWheelEvent* event) override;
 
   private:
     // The new first cell for a scroll code, from 1 to `last`.
     static int Scrolled(int first, int code, int thumb, int last);
     void ScrollTo(int firstFrame, int firstRow);
+    // While the project plays, scrolls by pages so that the player's frame stays in view.
+    void FollowPlayer();
+    // Takes the zoom remembered for the project when another project was opened or saved anew.
+    void FollowProject();
+    // The width of the grid right of the row header.
+    int GridWidth() const;
 
     QScrollBar* m_hScroll;
     QScrollBar* m_vScroll;
@@ -74,4 +108,6 @@ class TARN_EXPORT TimeLineFrame : public GridFrame, public virtual TimeLineWindo
     int m_selToRow = -1;
     int m_firstRow = 1;
     int m_firstFrame = 1;
+    TimeLineScale m_scale;
+    QString m_projectPath;  // the project whose zoom is shown
 };
