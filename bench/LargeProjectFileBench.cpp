@@ -160,9 +160,8 @@ int main(int argc, char** argv)
         std::printf(
             "Large project (%d instances, %.1f MB), CPU time: open %.1f ms, read once %.1f ms, %.2fx; save %.1f "
             "ms, write once %.1f ms, %.2fx (target: each within 1.2x)\n",
-            GetSetup().instances, double(GetSetup().bytes.size()) / 1e6, g_open.Mean() * 1e3,
-            g_read.Mean() * 1e3, g_open.Mean() / g_read.Mean(), g_save.Mean() * 1e3, g_write.Mean() * 1e3,
-            g_save.Mean() / g_write.Mean());
+            GetSetup().instances, double(GetSetup().bytes.size()) / 1e6, g_open.Mean() * 1e3, g_read.Mean() * 1e3,
+            g_open.Mean() / g_read.Mean(), g_save.Mean() * 1e3, g_write.Mean() * 1e3, g_save.Mean() / g_write.Mean());
     }
     benchmark::Shutdown();
     return 0;
