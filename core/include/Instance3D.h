@@ -31,6 +31,7 @@ class TARN_EXPORT CastMember3D : public virtual BasePlugin, public virtual CastM
     Pointer<BaseObject> m_model;  // the QV3DObject, held through its counted base
     bool m_loaded = false;
     String m_path;
+    String m_shortName;  // of m_path, asked for by every lookup of a member by name
     Pointer<QVFile> m_file;
     IconPicture m_textureIcon;  // the picture scaled for the last rectangle drawn into
 };

@@ -40,11 +40,12 @@ void CastMember3D::SetFilePath(Pointer<QVFile> file, const String& path)
 {
     m_file = file;
     m_path = path;
+    m_shortName = ShortNameOfPath(path);
 }
 
 String CastMember3D::GetShortName()
 {
-    return ShortNameOfPath(m_path);
+    return m_shortName;
 }
 
 Array<String> CastMember3D::GetSupportedExtensions()

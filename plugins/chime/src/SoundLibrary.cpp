@@ -1,7 +1,6 @@
 #include "SoundLibrary.h"
 
-#include <algorithm>
-#include <vector>
+#include <unordered_set>
 
 namespace {
 
@@ -11,8 +10,9 @@ ALuint g_room = 0;
 // plug-in manager lets go of the objects that hold sound names: from then on they neither leave the
 // list nor release their names through it, and the process ends with the library's context.
 bool g_holdersGone = false;  // trivially destroyed, so readable to the very end
+// By kind; sets, since a project of many instances makes and drops thousands of holders at once.
 struct Holders {
-    std::vector<SoundNameHolder*> byKind[2];
+    std::unordered_set<SoundNameHolder*> byKind[2];
     ~Holders() { g_holdersGone = true; }
 } g_holders;
 
@@ -40,20 +40,19 @@ void SetSoundRoom(ALuint slot)
 
 SoundNameHolder::SoundNameHolder(Kind kind) : m_kind(kind)
 {
-    g_holders.byKind[kind].push_back(this);
+    g_holders.byKind[kind].insert(this);
 }
 
 SoundNameHolder::~SoundNameHolder()
 {
     if (g_holdersGone) return;
-    std::vector<SoundNameHolder*>& holders = g_holders.byKind[m_kind];
-    holders.erase(std::remove(holders.begin(), holders.end(), this), holders.end());
+    g_holders.byKind[m_kind].erase(this);
 }
 
 void ReleaseAllSoundNames()
 {
     if (g_holdersGone) return;
-    for (std::vector<SoundNameHolder*>& holders : g_holders.byKind) {
+    for (std::unordered_set<SoundNameHolder*>& holders : g_holders.byKind) {
         for (SoundNameHolder* holder : holders) holder->ReleaseSoundNames();
     }
 }
