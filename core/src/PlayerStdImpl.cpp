@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "Lights.h"
 #include "SceneLock.h"
 #include "SolvaneCoreInterfaces.h"
@@ -42,12 +44,12 @@ void PlayerStdImpl::BuildRenderList()
         Pointer<CastMember> member = instances[i]->GetCastMember();
         Pointer<Renderable> renderable = InterfaceOf<Renderable>(member);
         if (!renderable) continue;
-        const int order = renderable->GetRenderOrder();
-        // Before the first entry of a greater order: equal orders keep the order they were met in.
-        auto place = m_renderList.begin();
-        while (place != m_renderList.end() && place->order <= order) ++place;
-        m_renderList.insert(place, RenderEntry{instances[i], renderable, order});
+        m_renderList.push_back(RenderEntry{instances[i], renderable, renderable->GetRenderOrder()});
     }
+    // By order, equal orders kept in the order they were met in; one sort rather than an insertion
+    // into the list for each of thousands of instances.
+    std::stable_sort(m_renderList.begin(), m_renderList.end(),
+                     [](const RenderEntry& a, const RenderEntry& b) { return a.order < b.order; });
 }
 
 void PlayerStdImpl::Render(bool picking)
