@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QOpenGLWidget>
 #include <QOpenGLWindow>
+#include <QProcess>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@
 #include <map>
 #include <string>
 
+#include "AllowsKeyFrames.h"
 #include "AppTestSupport.h"
 #include "AuthoringApp.h"
 #include "MainFrame.h"
@@ -570,6 +572,71 @@ TEST(ViewsEndToEnd, AnImportedTexturedModelShowsItsPictureInTheView)
         easel.Key(Qt::Key_O, Qt::ControlModifier);
     }
     EXPECT_EQ(easel.Picture("Camera"), textured);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// The standalone viewer's picture of `frame` of `project` at `size`, as its batch mode writes it.
+QImage ViewerPicture(const QString& project, int frame, QSize size, const QString& folder)
+{
+    QProcess viewer;
+    const QString at = QString::number(frame) + "-" + QString::number(frame);
+    const QString dimensions = QString::number(size.width()) + "x" + QString::number(size.height());
+    viewer.start(QString::fromUtf8(std::getenv("SOLVANE_APP_DIR")) + "/SolvaneViewer",
+                 {"--frames", at, "--size", dimensions, "--output", folder, project});
+    EXPECT_TRUE(viewer.waitForFinished(120000));
+    EXPECT_EQ(viewer.exitCode(), 0) << viewer.readAllStandardError().toStdString();
+    return QImage(folder + QString("/frame-%1.png").arg(frame, 4, 10, QChar('0')))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// An eased segment plays alike in the camera view and in the viewer: the pyramid, rising along an
+// ease-in curve, stands at the same place in both pictures at every frame looked at, and lower
+// than a linear rise would put it.
+TEST(ViewsEndToEnd, AnEasedSegmentPlaysAsInTheViewer)
+{
+    if (!std::getenv("SOLVANE_APP_DIR")) GTEST_SKIP() << "SOLVANE_APP_DIR is not set";
+    ModalBoxCloser boxes;
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QTemporaryDir folder;
+    const QString eased = folder.filePath("eased.slv");
+    Easel easel;
+    ASSERT_TRUE(easel.Start());
+    ASSERT_TRUE(easel.App().OpenProjectFile(VIEWS_STAGE));
+    ASSERT_TRUE(easel.App().ShowCameraView());
+    const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
+    const auto pyramidAt = [&](int frame) {
+        player->SetFrame(frame);
+        return Find(easel.Picture("Camera"), false);
+    };
+    const int frames[] = {60, 100, 150};
+    std::map<int, double> linear;
+    for (int frame : frames) linear[frame] = pyramidAt(frame).y;
+
+    const Pointer<Instance> pyramid = GetSharedInterface<TimeLine>(kTimeLineName)->FindInstance("Pyramid1");
+    ASSERT_TRUE(pyramid);
+    const Pointer<KeyFrame> rise = InterfaceOf<AllowsKeyFrames>(pyramid)->GetKeyFrameAtOrAfter(2);
+    ASSERT_TRUE(rise);
+    // A key frame read from a file carries its easing holder, linear unless told otherwise.
+    bool set = false;
+    Array<Pointer<PropertyHolder>>& holders = rise->GetPropertyHolders();
+    for (int i = 0; i < holders.GetSize(); ++i) set = holders[i]->SetPropertyValue("Easing", "EaseIn") || set;
+    ASSERT_TRUE(set);
+    {
+        const FileDialogAnswer answer(eased);
+        easel.Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    ASSERT_TRUE(QFileInfo::exists(eased));
+
+    for (int frame : frames) {
+        const Spot authoring = pyramidAt(frame);
+        const QImage camera = easel.Picture("Camera");
+        const Spot viewer = Find(ViewerPicture(eased, frame, camera.size(), folder.path()), false);
+        ASSERT_GT(authoring.count, 50) << frame;
+        EXPECT_NEAR(viewer.x, authoring.x, 1.5) << frame;
+        EXPECT_NEAR(viewer.y, authoring.y, 1.5) << frame;
+        EXPECT_NEAR(viewer.count, authoring.count, authoring.count / 20 + 5) << frame;
+        EXPECT_GT(authoring.y, linear[frame] + 3) << "not below the linear rise at frame " << frame;
+    }
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
