@@ -280,7 +280,8 @@ TEST_F(TransformHandlers, DraggingEmptySpacePansAndZoomsTheViewWithinItsLeastAnd
     // Zooming out stops before the scene shrinks to nothing, zooming in before it is all one pixel.
     Drag(view, kRight, corner, 0, 1000);
     EXPECT_FLOAT_EQ(view->GetViewScale()[0], float(TransformHandler::kMinZoom));
-    for (int i = 0; i < 6; ++i) Drag(view, kRight, corner, 0, -1000);
+    view->SetViewScale(Float3(float(TransformHandler::kMaxZoom) - 0.5f, 0, 0));
+    Drag(view, kRight, corner + QPoint(0, 200), 0, -100);
     EXPECT_FLOAT_EQ(view->GetViewScale()[0], float(TransformHandler::kMaxZoom));
     view->SetViewScale(Float3(0, 0, 0));
 

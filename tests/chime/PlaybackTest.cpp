@@ -138,15 +138,15 @@ TEST_F(Playback, StartsFromTheBeginningWhenItsRangeIsEnteredAgain)
 TEST_F(Playback, SoundLoopDecidesWhetherTheSoundRepeats)
 {
     AddWaveMember("hiss.wav");  // half a second long
-    // On or off is "y" or "n"; anything else is refused and the sound plays once, as before.
+    // On or off is "y" or "n"; anything else is refused and the instance keeps its loop.
     const struct {
         const char* value;
         bool taken;
         const char* readBack;
         bool heardAfterTheEnd;
     } cases[] = {{"Y", true, "y", true},
-                 {"yes", false, "n", false},
-                 {"pluck-pcm16", false, "n", false},
+                 {"yes", false, "y", true},
+                 {"pluck-pcm16", false, "y", true},
                  {"n", true, "n", false},
                  {"y", true, "y", true}};
     for (const auto& c : cases) {

@@ -129,6 +129,10 @@ ScriptProblem AdviseOnNames(const Array<String>& lines, const ScriptNames& names
     for (int i = 0; i < lines.GetSize(); ++i) {
         const char* line = lines[i].c_str();
         if (!*line || *line == '#' || StartsWithNoCase(line, "var ")) continue;
+        // The keyword goes before the blanks do: "if Cube.Red = 1" is not about "ifCube".
+        for (const char* keyword : {"if ", "while ", "goto "}) {
+            if (StartsWithNoCase(line, keyword)) line += std::strlen(keyword);
+        }
         for (const auto& [instance, property] : DottedNames(line)) {
             if (!Knows(names.instances, instance))
                 return {i + 1, Format("There is no instance named \"%s\" yet: the line works only once there is one.",

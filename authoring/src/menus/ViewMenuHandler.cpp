@@ -96,6 +96,14 @@ QMdiArea* GetDocumentArea()
     return window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
 }
 
+// The room the tidy layout fills: the document area without its frame and without the scroll bars
+// it shows only while a window stands out of it.
+QSize TidySize(const QMdiArea* area)
+{
+    const int frame = area->frameWidth();
+    return area->size() - QSize(2 * frame, 2 * frame);
+}
+
 // Puts the kept layout back once the main window first shows, keeps it whenever the window is
 // asked to close, and tells the handler when the document area changes size.
 class LayoutKeeper : public QObject {
@@ -110,8 +118,8 @@ class LayoutKeeper : public QObject {
             QTimer::singleShot(0, this, [this] { m_handler.RestoreLayout(); });
         } else if (event->type() == QEvent::Close) {
             m_handler.KeepLayout();
-        } else if (event->type() == QEvent::Resize && !qobject_cast<QMainWindow*>(watched)) {
-            m_handler.DocumentAreaResized(static_cast<QResizeEvent*>(event)->size());
+        } else if (event->type() == QEvent::Resize && qobject_cast<QMdiArea*>(watched)) {
+            m_handler.DocumentAreaResized(TidySize(static_cast<QMdiArea*>(watched)));
         }
         return QObject::eventFilter(watched, event);
     }
@@ -137,7 +145,7 @@ void ViewMenuHandler::Initialise()
     if (window && area && !window->isVisible()) {
         m_layoutKeeper = std::make_unique<LayoutKeeper>(*this);
         window->installEventFilter(m_layoutKeeper.get());
-        area->viewport()->installEventFilter(m_layoutKeeper.get());
+        area->installEventFilter(m_layoutKeeper.get());
     }
 }
 
@@ -203,7 +211,7 @@ void ViewMenuHandler::ResetLayout()
     QMdiArea* area = GetDocumentArea();
     if (!area) return;
     const WaitCursor wait;
-    m_tidySize = area->viewport()->size();
+    m_tidySize = TidySize(area);
     for (const LayoutWindow& place : TidyLayout(m_tidySize)) {
         OnMenuItem(place.itemId);
         if (QMdiSubWindow* window = GetWindow(place.itemId)) {
