@@ -15,6 +15,7 @@
 #include "TimeLine.h"
 #include "module/AtelierInterfaces.h"
 #include "project/ProjectEdits.h"
+#include "timeline/InstanceNaming.h"
 #include "timeline/TimeLineFrame.h"
 #include "windows/MDIChildWnd.h"
 
@@ -105,6 +106,8 @@ Pointer<Instance> CastMemberToInstance::MakeInstance(Pointer<CastMember> member)
         if (instance && instance->AcceptsCastMember(member)) {
             instance->SetCastMember(member);
             instance->InitialiseProperties();
+            const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
+            instance->SetPropertyValue("InstanceName", NewInstanceName(timeLine.Get(), member->GetShortName()));
             return instance;
         }
     }

@@ -4,10 +4,11 @@
 #include "AtelierWindow.h"
 #include "PropertyEditorDialog.h"
 
-bool EditProperties(Pointer<HasProperties> target)
+bool EditProperties(Pointer<HasProperties> target, const QString& subject)
 {
     if (!target) return false;
     PropertyEditorDialog dialog(GetMainWindow());
+    dialog.SetSubject(subject);
     // A target with nothing to show may have had its scripts edited already, from SetTarget.
     if (dialog.SetTarget(target) == PropertyEditorDialog::kHasProperties) dialog.exec();
     return dialog.HasChanged();

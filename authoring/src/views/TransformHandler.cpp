@@ -1,5 +1,6 @@
 #include "TransformHandler.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "Player.h"
@@ -59,6 +60,7 @@ bool TransformHandler::ButtonDown(uint32_t bit, int x, int y, InputEventSource* 
 {
     if (IsPlaying() || !AcceptPress(x, y, source)) return false;
     Capture(source);
+    if (m_buttons == 0) m_leftScales = bit == kLeftButton && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
     m_buttons |= bit;
     source->SetInputCapture(this);
     m_lastX = x;
