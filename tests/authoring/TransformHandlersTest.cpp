@@ -353,6 +353,57 @@ TEST_F(TransformHandlers, TheStatusBarTellsWhatTheButtonsDoOverAnOrthographicVie
     }
 }
 
+TEST_F(TransformHandlers, SelectedInstancesAreOutlinedInTheCameraViewAndTheOutlineIsNeverPicked)
+{
+    // A light to the right of the cube, which stands in the middle of the stage.
+    Pointer<Instance> light = static_cast<Instance*>(RTTIClass::FindClass("Light")->CreateObject("Instance"));
+    light->InitialiseProperties();
+    light->SetPropertyValue("TranslateX", "3");
+    GetTimeLine()->AddInstance(light, 2, 1, 100);
+    GetPlayer()->SetFrame(1);
+    SceneViewBase* camera = OpenView("CameraView");
+    const QColor highlight = camera->palette().color(QPalette::Highlight);
+    // The pixels in the highlight colour, left and right of the view's centre.
+    const auto outlined = [&] {
+        const QImage picture = camera->GrabFramebuffer();
+        std::pair<int, int> count{0, 0};
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixelColor(x, y) != highlight) continue;
+                (x < picture.width() / 2 ? count.first : count.second) += 1;
+            }
+        }
+        return count;
+    };
+    TimeLineSelection::Clear();
+    EXPECT_EQ(outlined(), std::make_pair(0, 0));
+
+    TimeLineSelection::SelectOnly(light);
+    const auto lightOnly = outlined();
+    EXPECT_EQ(lightOnly.first, 0);
+    EXPECT_GT(lightOnly.second, 0);
+
+    TimeLineSelection::SelectOnly(m_cube);
+    const auto cubeOnly = outlined();
+    EXPECT_GT(cubeOnly.first, 0);
+    EXPECT_GT(cubeOnly.second, 0);
+
+    TimeLineSelection::Set({m_cube, light}, m_cube);
+    const auto both = outlined();
+    EXPECT_EQ(both.first, cubeOnly.first);
+    EXPECT_GT(both.second, cubeOnly.second);
+
+    // The outline stands off the cube: a click on it, left of the cube, picks nothing, while the
+    // cube itself is still picked.
+    const QImage picture = camera->GrabFramebuffer();
+    const int row = picture.height() / 2;
+    int x = 0;
+    while (x < picture.width() / 2 && picture.pixelColor(x, row) != highlight) ++x;
+    ASSERT_LT(x, picture.width() / 2);
+    EXPECT_EQ(camera->GetInstanceAt(x, row), nullptr);
+    EXPECT_EQ(camera->GetInstanceAt(picture.width() / 2, row), m_cube);
+}
+
 TEST_F(TransformHandlers, TheCameraViewAndARunningPlayerTakeNoDrag)
 {
     auto classesOf = [](SceneViewBase* view) {

@@ -7,6 +7,7 @@
 
 #include "Player.h"
 #include "SceneLock.h"
+#include "SelectionOutline.h"
 #include "SharedObjects.h"
 #include "Tarn.h"
 #include "TarnPlatform.h"
@@ -132,7 +133,10 @@ void SceneViewBase::RenderScene()
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     ApplyViewSetUp();
-    if (const Pointer<Player> player = GetPlayer()) player->Render(IsInSelectionMode());
+    if (const Pointer<Player> player = GetPlayer()) {
+        player->Render(IsInSelectionMode());
+        if (!IsInSelectionMode()) DrawSelectionOutlines(*player, palette().color(QPalette::Highlight));
+    }
     glFlush();
     glFinish();
 }
