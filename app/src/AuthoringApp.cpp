@@ -109,9 +109,8 @@ void RepaintOnceExposed(QWidget* window)
 void ShowErrorNotice(const char* title, const char* text)
 {
     if (!qApp) return;
-    // The author sees the program's name on its boxes; the framework's title stays in the log.
-    (void)title;
-    QMessageBox box(QMessageBox::Critical, kErrorBoxTitle, QString::fromUtf8(text), QMessageBox::Ok, GetMainWindow());
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(title), QString::fromUtf8(text), QMessageBox::Ok,
+                    GetMainWindow());
     // Module names and messages are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -152,24 +151,15 @@ bool AuthoringApp::InitInstance()
 
     LoadPlugins();
 
-    SetStatus(m_splashWaitsForKey ? "Initialisation completed.\nPress any key to continue..."
-                                  : "Initialisation completed.");
+    SetStatus("Initialisation completed.\nPress any key to continue...");
     Tarn::GetDebugger()->Print("%s", "");
 
     // A fresh debugger of the start-up debugger's class; the splash debugger goes with it.
     Tarn::SetDebugger(NewDebuggerOfClass(startupDebugger->GetClass()));
 
-    // The window comes back as the author left it; the first time it fills the screen.
-    const QByteArray geometry =
-        QSettings(kSettingsOrganisation, kSettingsApplication).value(kMainWindowGeometryKey).toByteArray();
-    if (geometry.isEmpty() || !m_pMainFrame->restoreGeometry(geometry)) {
-        m_pMainFrame->showMaximized();
-    } else {
-        m_pMainFrame->show();
-    }
+    m_pMainFrame->showMaximized();
     // No window manager keeps the owned splash above its owner for us.
     if (SplashWnd* splash = SplashWnd::GetCurrent()) splash->raise();
-    if (!m_splashWaitsForKey) SplashWnd::CloseSplashScreen();
     RepaintOnceExposed(m_pMainFrame);
     return true;
 }
@@ -188,10 +178,6 @@ void AuthoringApp::ExitInstance()
     if (m_filterInstalled) {
         qApp->removeEventFilter(this);
         m_filterInstalled = false;
-    }
-    if (m_pMainFrame) {
-        QSettings(kSettingsOrganisation, kSettingsApplication)
-            .setValue(kMainWindowGeometryKey, m_pMainFrame->saveGeometry());
     }
     // The window goes first: its menus hold connections into the plug-ins' code.
     delete m_pMainFrame;

@@ -21,8 +21,6 @@ class AuthoringApp : public QObject {
     // shows the frame maximised; it returns once the frame is drawn on the screen. False ends the
     // program.
     bool InitInstance();
-    // Whether the splash waits for a key once start-up is complete (the default), or goes by itself.
-    void SetSplashWaitsForKey(bool waits) { m_splashWaitsForKey = waits; }
     // Takes the main window away, then every shared object, the plug-ins and libQVObject.so.
     void ExitInstance();
     // Opens a project through the shared "Project" (the command line's project) and puts it first in
@@ -56,14 +54,10 @@ class AuthoringApp : public QObject {
     String m_objectLibrary;  // the path libQVObject.so was loaded from; empty if it was not
     CMainFrame* m_pMainFrame = nullptr;
     bool m_filterInstalled = false;
-    bool m_splashWaitsForKey = true;
     // Watches the main window's close for the projects waiting their turn.
     std::unique_ptr<QObject> m_projectQueue;
     QStringList m_waitingProjects;
 };
 
-// The title of the program's error boxes: its name, as the desktop shows it.
-inline constexpr const char* kErrorBoxTitle = "Solvane EaselTool";
-// Shows an error text in a modal box titled with the program's name; the framework's debugger
-// calls it with its own `title`, which the log keeps.
+// Shows an error text in a modal box titled `title`; the framework's debugger calls it.
 void ShowErrorNotice(const char* title, const char* text);

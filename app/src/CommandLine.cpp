@@ -84,8 +84,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         const std::string& argument = arguments[i];
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded && argument == "--no-splash") {
-            line.noSplash = true;
         } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
             switch (MatchToolkitOption(arguments, i)) {
                 case ToolkitMatch::kNone:
@@ -113,11 +111,8 @@ const char* CommandLineUsage()
            "its turn when the window is closed (after the question whether to save changes), and\n"
            "the window closing on the last one ends the program.\n"
            "\n"
-           "      --no-splash  do not wait for a key on the splash screen once started (the\n"
-           "                   setting SplashWaitsForKey=false in ~/.config/Solvane/EaselTool.conf\n"
-           "                   does the same at every start)\n"
-           "  -h, --help       show this help and exit\n"
-           "      --version    show the version and exit\n"
+           "  -h, --help     show this help and exit\n"
+           "      --version  show the version and exit\n"
            "\n"
            "Qt's own options are accepted as well, such as -platform NAME, -display HOST:SCREEN,\n"
            "-style NAME, -stylesheet FILE, -qwindowgeometry WxH+X+Y, -qwindowtitle TITLE, -reverse.\n"

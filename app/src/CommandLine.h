@@ -10,7 +10,6 @@ struct CommandLine {
     enum Action { kRun, kHelp, kVersion, kError };
     Action action = kRun;
     std::vector<std::string> projectFiles;  // in the order given; none: start with a new project
-    bool noSplash = false;                  // --no-splash: the splash goes without waiting for a key
     std::string error;                      // what was wrong, for kError
 };
 

@@ -119,11 +119,6 @@ bool SplashWnd::PreTranslateAppMessage(const QEvent* message)
     return true;
 }
 
-void SplashWnd::CloseSplashScreen()
-{
-    if (s_pCurrent) s_pCurrent->HideSplashScreen();
-}
-
 void SplashWnd::HideSplashScreen()
 {
     QWidget* owner = parentWidget();

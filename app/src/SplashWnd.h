@@ -20,8 +20,6 @@ class SplashWnd : public QWidget {
     // Both are dropped while there is no splash.
     static void SetStatusLine(const QString& text);
     static void SetDebuggerLine(const QString& text);
-    // Takes the splash away, if one is shown, as a key press would.
-    static void CloseSplashScreen();
     // Hides the splash on a key or button press and reports the press as consumed.
     static bool PreTranslateAppMessage(const QEvent* message);
     // The splash on screen, or null.

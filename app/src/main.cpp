@@ -13,7 +13,6 @@
 #include <cstdlib>
 
 #include "AppPath.h"
-#include "AtelierSettings.h"
 #include "AuthoringApp.h"
 #include "CommandLine.h"
 #include "ResourceFile.h"
@@ -49,25 +48,6 @@ QIcon LoadApplicationIcon()
     return QIcon(QPixmap::fromImage(QImage::fromData(bytes.left(static_cast<qsizetype>(read)), "PNG")));
 }
 
-// Qt ends the program with a message of its own when it finds no display to start on; the author
-// is told instead what the program needs and what works without one.
-QtMessageHandler g_toolkitHandler = nullptr;
-
-void ReportMissingDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type != QtFatalMsg) {
-        if (g_toolkitHandler) g_toolkitHandler(type, context, message);
-        return;
-    }
-    std::fputs(
-        "EaselTool: the authoring program needs a display, and none could be reached (is DISPLAY set?).\n"
-        "To render a project without a display, use the viewer's batch mode:\n"
-        "  SolvaneViewer --frames A-B --output DIR PROJECT.slv\n"
-        "  SolvaneViewer --movie FILE PROJECT.slv\n",
-        stderr);
-    std::_Exit(1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -89,9 +69,7 @@ int main(int argc, char** argv)
             break;
     }
 
-    g_toolkitHandler = qInstallMessageHandler(&ReportMissingDisplay);
     QApplication application(argc, argv);
-    qInstallMessageHandler(g_toolkitHandler);
     // The desktop entry the window belongs to, for the desktop's icon and grouping.
     QGuiApplication::setDesktopFileName("org.solvane.EaselTool");
     // Start-up makes the plug-in folder current: a relative project path must be resolved first.
@@ -101,7 +79,6 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(LoadApplicationIcon());
 
     AuthoringApp app(GetAppPath(""));
-    app.SetSplashWaitsForKey(!line.noSplash && SplashWaitsForKey());
     if (!app.InitInstance()) {
         app.ExitInstance();
         return 1;

@@ -12,17 +12,6 @@
 inline constexpr const char* kSettingsOrganisation = "Solvane";
 inline constexpr const char* kSettingsApplication = "EaselTool";
 
-// Whether the splash stays at the end of start-up until a key or button is pressed (the default).
-inline constexpr const char* kSplashWaitsForKeyKey = "SplashWaitsForKey";
-
-inline bool SplashWaitsForKey()
-{
-    return QSettings(kSettingsOrganisation, kSettingsApplication).value(kSplashWaitsForKeyKey, true).toBool();
-}
-
-// The main window's geometry as the author left it (QWidget::saveGeometry); none on a first start.
-inline constexpr const char* kMainWindowGeometryKey = "MainWindowGeometry";
-
 inline constexpr int kMaxRecentProjects = 8;
 inline constexpr const char* kRecentProjectsKey = "RecentProjects";
 

@@ -14,6 +14,3 @@ TARN_EXPORT int ParseInteger(const char* text);
 // Decimal real: leading white space, optional sign, digits, optional fraction and exponent,
 // stopping at the first unusable character; nothing usable gives 0.0.
 TARN_EXPORT double ParseReal(const char* text);
-// Whether the whole of `text`, white space around it aside, is a real as ParseReal reads one: a
-// holder of a number refuses any other value ("pluck" or "1x" would silently become 0 or 1).
-TARN_EXPORT bool IsRealText(const char* text);

@@ -1,7 +1,6 @@
 #include "ProjectStdImpl.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "DiskFile.h"
 #include "FieldIO.h"
@@ -111,16 +110,12 @@ bool ProjectStdImpl::OpenProject(Pointer<QVFile> file, const String& path)
     if (!file) file = new DiskFile;
     Pointer<MultiFile> container = new MultiFile;
     if (!container->OpenMultiFile(file, path)) {
-        // The author is told what went wrong in words of projects and files; what exactly the
-        // container found wrong is for the log.
+        // The first line stays the same for every refusal; the reason follows when there is one.
         const String& reason = container->GetRefusalReason();
-        if (!reason.IsEmpty()) {
-            Tarn::GetDebugger()->Notice("Unable to open multifile %s: %s\n", path.c_str(), reason.c_str());
-            Tarn::GetDebugger()->ErrorOut("%s is not a Solvane project.\n", path.c_str());
-        } else if (!std::filesystem::exists(path.c_str())) {
-            Tarn::GetDebugger()->ErrorOut("The file %s does not exist.\n", path.c_str());
+        if (reason.IsEmpty()) {
+            Tarn::GetDebugger()->ErrorOut("Unable to open multifile %s\n", path.c_str());
         } else {
-            Tarn::GetDebugger()->ErrorOut("The file %s cannot be read.\n", path.c_str());
+            Tarn::GetDebugger()->ErrorOut("Unable to open multifile %s\n%s\n", path.c_str(), reason.c_str());
         }
         return false;
     }
@@ -171,22 +166,19 @@ bool ProjectStdImpl::SaveProject(Pointer<QVFile> file, const String& path)
     if (!m_path.IsEmpty()) {
         oldContainer = new MultiFile;
         if (!oldContainer->OpenMultiFile(nullptr, m_path)) {
-            Tarn::GetDebugger()->ErrorOut("The project cannot be saved: its file %s can no longer be read.\n",
-                                          m_path.c_str());
+            Tarn::GetDebugger()->ErrorOut("Error! Unable to load old file %s\n", m_path.c_str());
             return false;
         }
     }
     const String temporaryPath = path + ".tmp";
     if (!MultiFile::CreateEmptyMultiFile(temporaryPath)) {
-        Tarn::GetDebugger()->ErrorOut("The project cannot be saved as %s: the file %s.tmp cannot be made beside it.\n",
-                                      path.c_str(), path.c_str());
+        Tarn::GetDebugger()->ErrorOut("ERROR! Unable to create file %s.tmp\n", path.c_str());
         return false;
     }
     Pointer<MultiFile> container = new MultiFile;
     if (!container->OpenMultiFile(file, temporaryPath)) {
         std::remove(temporaryPath);
-        Tarn::GetDebugger()->ErrorOut("The project cannot be saved as %s: the file %s.tmp cannot be read back.\n",
-                                      path.c_str(), path.c_str());
+        Tarn::GetDebugger()->ErrorOut("ERROR! Unable to open new multifile %s.tmp\n", path.c_str());
         return false;
     }
     // The temporary container becomes durable with the last rename below, in one sync of the folder.

@@ -8,11 +8,8 @@ TEST(CommandLine, ReadsTheProjectsAndTheInformationOptions)
         std::vector<std::string> arguments;
         CommandLine::Action action;
         std::vector<std::string> projectFiles;
-        bool noSplash = false;
     } cases[] = {
         {{}, CommandLine::kRun, {}},
-        {{"--no-splash", "demo.slv"}, CommandLine::kRun, {"demo.slv"}, true},
-        {{"--", "--no-splash"}, CommandLine::kRun, {"--no-splash"}},
         {{"demo.slv"}, CommandLine::kRun, {"demo.slv"}},
         {{"--help"}, CommandLine::kHelp, {}},
         {{"demo.slv", "-h"}, CommandLine::kHelp, {}},
@@ -39,7 +36,6 @@ TEST(CommandLine, ReadsTheProjectsAndTheInformationOptions)
         EXPECT_EQ(line.action, c.action) << testing::PrintToString(c.arguments);
         if (line.action == CommandLine::kRun) {
             EXPECT_EQ(line.projectFiles, c.projectFiles);
-            EXPECT_EQ(line.noSplash, c.noSplash) << testing::PrintToString(c.arguments);
         }
         EXPECT_EQ(line.error.empty(), line.action != CommandLine::kError);
     }

@@ -18,11 +18,6 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$app/EaselTool" --version | grep -q "^EaselTo
     fail "--version prints no version"
 env -u DISPLAY -u WAYLAND_DISPLAY "$app/EaselTool" --no-such-option 2>/dev/null
 [ $? -eq 2 ] || fail "a wrong option does not exit with status 2"
-# Without a display the program says what it needs and what works without one, and ends with 1.
-message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$app/EaselTool" 2>&1 >/dev/null)
-[ $? -eq 1 ] || fail "without a display the program does not exit with status 1"
-echo "$message" | grep -q "needs a display" || fail "without a display nothing says that one is needed: $message"
-echo "$message" | grep -q "SolvaneViewer --movie" || fail "without a display the viewer's batch mode is not offered"
 "$app/EaselTool" -platform 2>/dev/null
 [ $? -eq 2 ] || fail "a toolkit option without its value does not exit with status 2"
 

@@ -26,11 +26,6 @@ differ() {
     awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; exit !(d > 0.05 || d < -0.05) }'
 }
 
-# A start that opens no window of its own: the layout kept from the last session has none open.
-export XDG_CONFIG_HOME="$shots/config"
-mkdir -p "$XDG_CONFIG_HOME/Solvane"
-printf '[Layout]\nWindows=@Invalid()\n' > "$XDG_CONFIG_HOME/Solvane/EaselTool.conf"
-
 "$app/EaselTool" &
 pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name "$title" | head -n 1)

@@ -80,17 +80,6 @@ TEST(StartUp, LoadsTheRealPluginsAndHandsTheFirstKeyOnlyToTheSplash)
     EXPECT_FALSE(GetSharedObjects().GetObject(kPlayerTimerName));
 }
 
-TEST(StartUp, WithoutTheWaitForAKeyTheSplashGoesOnceStartUpIsComplete)
-{
-    ModalBoxCloser boxes;
-    AuthoringApp app(String(std::getenv("SOLVANE_APP_DIR")) + "/");
-    app.SetSplashWaitsForKey(false);
-    ASSERT_TRUE(app.InitInstance());
-    EXPECT_EQ(SplashWnd::GetCurrent(), nullptr);
-    EXPECT_TRUE(app.GetMainFrame()->isVisible());
-    app.ExitInstance();
-}
-
 TEST(StartUp, EveryErrorWhileLoadingIsOneModalBoxShownAsWritten)
 {
     QTemporaryDir folder;
@@ -108,8 +97,7 @@ TEST(StartUp, EveryErrorWhileLoadingIsOneModalBoxShownAsWritten)
     const char* const tail =
         " is not a valid DLL file!\n Either that, or it depends on another plugin that is not available.\n";
     ASSERT_EQ(boxes.Boxes().size(), 2u);
-    // The boxes carry the program's name, not the framework's.
-    EXPECT_EQ(boxes.Boxes()[0].title, "Solvane EaselTool");
+    EXPECT_EQ(boxes.Boxes()[0].title, "Tarn Error Out");
     EXPECT_EQ(boxes.Boxes()[0].text, std::string("100%done.so") + tail);
     EXPECT_EQ(boxes.Boxes()[1].text, std::string("50%s.so") + tail);
     // Nothing loaded, yet start-up went on: the skeleton menu alone, and no project to open with.
@@ -143,8 +131,7 @@ TEST(StartUp, AProjectIsOpenedThroughTheSharedProject)
     EXPECT_FALSE(app.OpenProjectFile(missing));
     EXPECT_EQ(RecentProjects(), QStringList{folder.filePath("saved project.slv")});
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].title, "Solvane EaselTool");
-    EXPECT_EQ(boxes.Boxes()[0].text, std::string("The file ") + missing.c_str() + " does not exist.\n");
+    EXPECT_EQ(boxes.Boxes()[0].text, std::string("Unable to open multifile ") + missing.c_str() + "\n");
     app.ExitInstance();
 }
 

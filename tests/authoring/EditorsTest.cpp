@@ -305,16 +305,8 @@ TEST_F(Editors, TheValueFieldStoresEveryChangeTrimmedAndFollowsTheSelection)
     EXPECT_EQ(value->text(), "Box");
     SavePicture(&dialog, "property-editor.png");
     list->setCurrentItem(list->findItems("Fixed", Qt::MatchExactly).first());
-    auto* refused = dialog.findChild<QLabel*>("valueRefused");
-    EXPECT_TRUE(refused->isHidden());
     QTest::keyClicks(value, "x");
     EXPECT_EQ(holder->m_values[1], "old");
-    // The author is told why nothing changed, until another property is chosen.
-    EXPECT_FALSE(refused->isHidden());
-    EXPECT_EQ(refused->text(), "\"oldx\" is not a value that Fixed takes: it keeps its value.");
-    list->setCurrentItem(list->findItems("Scale", Qt::MatchExactly).first());
-    EXPECT_TRUE(refused->isHidden());
-    list->setCurrentItem(list->findItems("Fixed", Qt::MatchExactly).first());
 
     list->clearSelection();
     EXPECT_FALSE(value->isEnabled());
@@ -577,7 +569,6 @@ TEST(ScriptCheck, FindsTheLineThatCannotRunWithTheCompilersWords)
         {"n = 1\njump 5", 2, "Unable to execute script command."},
         {"n =", 1, "Unable to execute script command."},
         {"goto", 1, "Unable to execute script command."},
-        {"n = = 2", 1, "Unable to execute script command."},
         {"var", 1, "Invalid variable declaration."},
         {"if n\nendif", 1, "Unable to interpret condition for if statement."},
         {"while n <\nendwhile", 1, "Unable to interpret condition for while statement."},
@@ -597,54 +588,6 @@ TEST(ScriptCheck, FindsTheLineThatCannotRunWithTheCompilersWords)
         EXPECT_EQ(problem.line, c.line);
         EXPECT_STREQ(problem.message.c_str(), c.message);
     }
-}
-
-TEST(ScriptCheck, AdvisesOnInstancesAndPropertiesTheProjectDoesNotKnow)
-{
-    const ScriptNames names = {{"Cube", "Cube2"}, {"TranslateX", "Red", "Easing"}};
-    struct Case {
-        const char* script;
-        int line;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"cube.translatex = 1\nn = 1.5\nx = \"Ghost.Red\"\n# Ghost.Red", 0, ""},
-        {"Cube 2.Red = Cube.Red + 1\nCube.KeyFrame12.Easing = \"Hold\"", 0, ""},
-        {"n = 1\nGhost.TranslateX = 1", 2,
-         "There is no instance named \"Ghost\" yet: the line works only once there is one."},
-        {"n = Cube.Red + Ghost.Red", 1,
-         "There is no instance named \"Ghost\" yet: the line works only once there is one."},
-        {"if Cube.TranslateQ = 1\nendif", 1, "\"TranslateQ\" is not the name of a property."},
-    };
-    Pointer<ScriptCompiler> compiler = GetSharedInterface<ScriptCompiler>(kScriptCompilerName);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        Array<String> lines;
-        compiler->Compile(c.script, lines);
-        const ScriptProblem advice = AdviseOnNames(lines, names);
-        EXPECT_EQ(advice.line, c.line);
-        EXPECT_STREQ(advice.message.c_str(), c.message);
-    }
-}
-
-// A name the project lacks is told when the script is saved, and the script is kept: the instance
-// may come later.
-TEST_F(Editors, AnUnknownInstanceIsToldInTheStatusLineWithoutKeepingTheDialogOpen)
-{
-    Pointer<Instance> frameScript = Create<Instance>("FrameScript");
-    Pointer<PropertyHolderScript> holder = Create<PropertyHolderScript>("ExitFrameScript");
-    frameScript->GetPropertyHolders().Add(Pointer<PropertyHolder>(holder.Get()));
-    ScriptEditorDialog dialog;
-    dialog.AddScriptHolder(holder);
-    dialog.show();
-    auto* status = dialog.findChild<QLabel*>("scriptStatus");
-    Type(&dialog, "Ghost.TranslateX = 1");
-    ClickClose(&dialog);
-    EXPECT_EQ(Value(frameScript, "ExitFrame"), "Ghost.TranslateX = 1");
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(
-        status->text(),
-        "On Exit Frame, line 1: There is no instance named \"Ghost\" yet: the line works only once there is one.");
 }
 
 TEST_F(Editors, ASavedScriptThatCannotRunIsNamedInTheStatusLineUntilMended)

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -18,7 +17,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,11 +32,9 @@
 #include "RecordingDebugger.h"
 #include "Tarn.h"
 #include "TimeLine.h"
-#include "editors/ScriptEditorDialog.h"
 #include "import/ImportFilter.h"
 #include "menus/FrameNumberDialog.h"
 #include "menus/InsertMenuHandler.h"
-#include "project/TestRun.h"
 #include "windows/FileDialogs.h"
 #include "windows/MDIChildWnd.h"
 
@@ -501,23 +497,17 @@ TEST_F(InsertMenu, AFrameScriptTakesTheFirstTrackFreeAtItsFrame)
     light->InitialiseProperties();
     m_timeLine->AddInstance(light, 1, 5, 9);
 
-    // Typed into the dialog as an author would; the script editor then opens on the new script.
+    // Typed into the dialog as an author would.
     QTimer typist;
-    QString edited;
     QObject::connect(&typist, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = dynamic_cast<FrameNumberDialog*>(modal); dialog && dialog->GetEdit()->text().isEmpty()) {
-            QTest::keyClicks(dialog->GetEdit(), " 7 ");
-            QTest::mouseClick(dialog->GetOkButton(), Qt::LeftButton);
-        } else if (auto* editor = dynamic_cast<ScriptEditorDialog*>(modal)) {
-            typist.stop();
-            edited = editor->findChild<QComboBox*>()->currentText();
-            editor->reject();
-        }
+        auto* dialog = dynamic_cast<FrameNumberDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        typist.stop();
+        QTest::keyClicks(dialog->GetEdit(), " 7 ");
+        QTest::mouseClick(dialog->GetOkButton(), Qt::LeftButton);
     });
     typist.start(10);
     m_handler->OnMenuItem(InsertMenuHandler::kFrameScript);
-    EXPECT_EQ(edited, "On Exit Frame");
 
     ASSERT_EQ(Classes(m_timeLine, 2, 7, 7), std::vector<std::string>({"FrameScript"}));
     const Pointer<Instance> script = m_timeLine->GetInstances(2, 7, 7)[0];
@@ -586,66 +576,6 @@ TEST_F(InsertMenu, EachInsertionIsOneEditAndARefusedImportNone)
 
     UnregisterMDIChildWindow(window.Get());
     GetSharedObjects().RemoveObject(Pointer<SharedObject>(window.Get()));
-}
-
-// A new instance is told from the others by its name at once, in the property editor and scripts.
-TEST_F(InsertMenu, EveryNewLightHasANameOfItsOwn)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(m_handler->AddLight());
-        m_player->SetFrame(m_player->GetCurrentFrame() + 30);
-    }
-    const Array<Pointer<Instance>> all = m_timeLine->GetInstances(0, 0, -1);
-    for (int i = 0; i < all.GetSize(); ++i) {
-        String name;
-        all[i]->GetPropertyValue("InstanceName", name);
-        names.push_back(name.c_str());
-    }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, std::vector<std::string>({"Light", "Light2", "Light3"}));
-}
-
-// What is inserted or changed while the project plays would be gone at Stop: every command of the
-// Edit and Insert menus is greyed then, whoever owns it, and one reached anyway (a shortcut, a menu
-// opened before Play) opens nothing and changes nothing.
-TEST_F(InsertMenu, EveryEditCommandIsRefusedWhileTheProjectPlays)
-{
-    ASSERT_TRUE(m_handler->AddLight());
-    const int authored = m_timeLine->GetInstances(0, 0, -1).GetSize();
-    int dialogs = 0;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            ++dialogs;
-            dialog->reject();
-        }
-    });
-    closer.start(10);
-    const Pointer<MenuManager> menus = GetSharedInterface<MenuManager>(kMenuManagerName);
-    ASSERT_TRUE(menus);
-    std::vector<QAction*> commands;
-    for (const char* menu : {"&Edit", "I&nsert"}) {
-        for (QAction* item : PopUp(s_window->menuBar(), menu)->actions())
-            if (!item->isSeparator() && !item->menu()) commands.push_back(item);
-    }
-    ASSERT_GE(commands.size(), 5u);
-    const auto enabled = [&menus](const QAction* item) {
-        Pointer<ItemState> state = new ItemState;
-        menus->OnUpdateCommand(item->data().toInt(), state.Get());
-        return state->m_enabled;
-    };
-    BeginTestRun();
-    for (const QAction* item : commands) {
-        EXPECT_FALSE(enabled(item)) << item->text().toStdString();
-        menus->OnCommand(item->data().toInt());
-    }
-    EXPECT_EQ(dialogs, 0);
-    EXPECT_EQ(m_timeLine->GetInstances(0, 0, -1).GetSize(), authored);
-    EndTestRun();
-    // Stopped, the Insert commands work again (Undo and Redo follow the history).
-    for (const QAction* item : PopUp(s_window->menuBar(), "I&nsert")->actions())
-        EXPECT_TRUE(enabled(item)) << item->text().toStdString();
 }
 
 }  // namespace

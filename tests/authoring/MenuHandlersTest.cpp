@@ -4,19 +4,16 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include "AtelierSettings.h"
 #include "AuthoringFakes.h"
 #include "Project.h"
 #include "SceneView.h"
 #include "menus/ControlMenuHandler.h"
 #include "menus/FileMenuHandler.h"
 #include "menus/ViewMenuHandler.h"
-#include "menus/WindowLayout.h"
 #include "views/OGLFrame.h"
 #include "views/OGLWnd.h"
 #include "windows/FileDialogs.h"
@@ -166,32 +163,6 @@ TEST_F(MenuHandlers, NewAndOpenStopPlaybackAndRewindACancelledOpenOnlyStops)
     EXPECT_EQ(g_calls.calls, std::vector<std::string>({"OpenProject " + chosen.toStdString(), "SetFrame 1"}));
 }
 
-// A project opened from the File menu shows in the same window as one named on the command line.
-TEST_F(MenuHandlers, OpenAndRecentProjectsShowTheProjectInTheCameraView)
-{
-    Published<FakeProject> project;
-    Pointer<FileMenuHandler> file = new FileMenuHandler;
-    QTemporaryDir folder;
-    const QString chosen = folder.filePath("opened.slv");
-    QFile(chosen).open(QIODevice::WriteOnly);
-    const QStringList kept = RecentProjects();
-    for (const bool recent : {false, true}) {
-        m_window.m_pArea->closeAllSubWindows();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_window.m_pArea->subWindowList().isEmpty(); }));
-        if (recent) {
-            StoreRecentProjects({chosen});
-            file->OnMenuItem(FileMenuHandler::kRecentProject);
-        } else {
-            AnswerFileDialog(chosen);
-            file->OnMenuItem(FileMenuHandler::kOpen);
-        }
-        QMdiSubWindow* active = m_window.m_pArea->activeSubWindow();
-        ASSERT_NE(active, nullptr) << "recent " << recent;
-        EXPECT_EQ(active->windowTitle(), "Camera") << "recent " << recent;
-    }
-    StoreRecentProjects(kept);
-}
-
 TEST_F(MenuHandlers, SaveAsksForANameOnlyWhileTheProjectHasNone)
 {
     Published<FakeProject> project;
@@ -241,74 +212,6 @@ TEST_F(MenuHandlers, EachSceneViewHasOneWindowAndAClosedOneComesBackWithDefaultP
     EXPECT_EQ(again->GetViewTranslation()[0], 0.0f);
     EXPECT_EQ(again->GetViewTranslation()[2], 0.0f);
     EXPECT_EQ(again->GetViewScale()[0], 1.0f);
-}
-
-// The first start's arrangement: every window open, none over another, the camera view the largest
-// and the time line across the whole width at the bottom.
-void ExpectTidyLayout(const ViewMenuHandler& views, QSize area)
-{
-    SCOPED_TRACE(testing::Message() << "in " << area.width() << "x" << area.height());
-    std::vector<QRect> placed;
-    for (int item = ViewMenuHandler::kCamera; item <= ViewMenuHandler::kCastList; ++item) {
-        const QMdiSubWindow* window = views.GetWindow(item);
-        ASSERT_NE(window, nullptr) << item;
-        EXPECT_TRUE(QRect(QPoint(), area).contains(window->geometry())) << item;
-        for (const QRect& other : placed) EXPECT_FALSE(other.intersects(window->geometry())) << item;
-        placed.push_back(window->geometry());
-    }
-    const QSize camera = views.GetWindow(ViewMenuHandler::kCamera)->size();
-    for (int item = ViewMenuHandler::kTop; item <= ViewMenuHandler::kCastList; ++item) {
-        const QSize other = views.GetWindow(item)->size();
-        EXPECT_GT(camera.width() * camera.height(), other.width() * other.height()) << item;
-    }
-    const QRect timeLine = views.GetWindow(ViewMenuHandler::kTimeLine)->geometry();
-    EXPECT_EQ(timeLine.width(), area.width());
-    for (const QRect& window : placed) EXPECT_GE(timeLine.top(), window.top());
-    EXPECT_GT(timeLine.bottom(), area.height() * 9 / 10);
-}
-
-TEST_F(MenuHandlers, AFirstStartIsTidyAKeptLayoutComesBackAndResetLayoutTidiesAgain)
-{
-    Pointer<ViewMenuHandler> views = new ViewMenuHandler;
-    // The area as it settles once shown, without its frame: the scroll bars show only while a
-    // window stands out of it.
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
-    QApplication::processEvents();
-    const int frame = m_window.m_pArea->frameWidth();
-    const QSize area = m_window.m_pArea->size() - QSize(2 * frame, 2 * frame);
-    QSettings(kSettingsOrganisation, kSettingsApplication).remove(kLayoutGroup);
-    views->RestoreLayout();
-    ExpectTidyLayout(*views, area);
-
-    // Untouched, the arrangement follows the area (a late maximise, a dock); once changed, not.
-    views->DocumentAreaResized(QSize(900, 700));
-    ExpectTidyLayout(*views, QSize(900, 700));
-    const QRect moved(10, 20, 300, 200);
-    views->GetWindow(ViewMenuHandler::kTimeLine)->setGeometry(moved);
-    views->DocumentAreaResized(QSize(800, 600));
-    EXPECT_EQ(views->GetWindow(ViewMenuHandler::kTimeLine)->geometry(), moved);
-
-    // What the author left is what the next start shows.
-    views->GetWindow(ViewMenuHandler::kSide)->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return views->GetWindow(ViewMenuHandler::kSide) == nullptr; }));
-    views->KeepLayout();
-    m_window.m_pArea->closeAllSubWindows();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window.m_pArea->subWindowList().isEmpty(); }));
-    views->RestoreLayout();
-    EXPECT_EQ(views->GetWindow(ViewMenuHandler::kSide), nullptr);
-    EXPECT_EQ(views->GetWindow(ViewMenuHandler::kTimeLine)->geometry(), moved);
-    ASSERT_NE(views->GetWindow(ViewMenuHandler::kCamera), nullptr);
-
-    views->OnMenuItem(ViewMenuHandler::kResetLayout);
-    ExpectTidyLayout(*views, area);
-
-    // Every window closed is what the author left, too: the next start opens none.
-    m_window.m_pArea->closeAllSubWindows();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window.m_pArea->subWindowList().isEmpty(); }));
-    views->KeepLayout();
-    views->RestoreLayout();
-    EXPECT_TRUE(m_window.m_pArea->subWindowList().isEmpty());
-    QSettings(kSettingsOrganisation, kSettingsApplication).remove(kLayoutGroup);
 }
 
 }  // namespace

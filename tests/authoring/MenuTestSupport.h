@@ -86,19 +86,3 @@ class RecordingHandler : public virtual MenuHandler {
     std::vector<int> m_performed;
     std::vector<int> m_updated;
 };
-
-// The state a menu handler gives an item: enabled unless it says otherwise.
-class ItemState : public virtual MenuItemState {
-  public:
-    void SetCheck(bool) override {}
-    void SetRadio(bool) override {}
-    void Enable(bool enabled) override { m_enabled = enabled; }
-    void* FindInterface(const char* name) const override
-    {
-        return std::string(name) == MenuItemState::kInterfaceName
-                   ? static_cast<MenuItemState*>(const_cast<ItemState*>(this))
-                   : nullptr;
-    }
-
-    bool m_enabled = true;
-};

@@ -10,7 +10,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QScrollBar>
-#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -327,41 +326,6 @@ TEST_F(TimeLineWindowTest, DrawsHeadersGridBarsKeyFramesAndTheCursor)
     EXPECT_EQ(differing, 0);
 }
 
-// Whatever size the window takes (tiled, widened, shrunk, maximised and back), the picture is the
-// grid's size and the grid shows it whole: nothing stays grey, and no old cursor line is left.
-TEST_F(TimeLineWindowTest, TheGridIsDrawnWholeAtEverySizeTheWindowTakes)
-{
-    AddLight(1, 3, 12);
-    const QSize sizes[] = {{180, 500}, {1000, 200}, {640, 300}, {300, 150}, {900, 600}};
-    for (const QSize& size : sizes) {
-        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
-        m_frame->showNormal();
-        m_frame->resize(size);
-        GetPlayer()->SetFrame(size.width() / 40);
-        QApplication::processEvents();
-        EXPECT_EQ(m_frame->GetPicture().size(), Grid()->size());
-        EXPECT_EQ(Grid()->grab().toImage().convertToFormat(QImage::Format_RGB32),
-                  Redrawn().convertToFormat(QImage::Format_RGB32));
-    }
-    m_frame->showMaximized();
-    QApplication::processEvents();
-    EXPECT_EQ(m_frame->GetPicture().size(), Grid()->size());
-    m_frame->showNormal();
-    QApplication::processEvents();
-    EXPECT_EQ(m_frame->GetPicture().size(), Grid()->size());
-}
-
-// Over the grid the status bar says what the mouse does there, and no longer once it has left.
-TEST_F(TimeLineWindowTest, TheStatusBarTellsWhatTheMouseDoesOverTheGrid)
-{
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(Grid(), &enter);
-    EXPECT_EQ(GetMainWindow()->statusBar()->currentMessage(), TimeLineFrame::kMouseHint);
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(Grid(), &leave);
-    EXPECT_EQ(GetMainWindow()->statusBar()->currentMessage(), "");
-}
-
 TEST_F(TimeLineWindowTest, HitTestsOnlyInsideTheGrid)
 {
     struct Case {
@@ -652,7 +616,6 @@ TEST_F(TimeLineWindowTest, ANewProjectOrInstancesPutBackAnewLetTheSelectedKeyFra
 TEST_F(TimeLineWindowTest, DoubleClickOpensThePropertiesOfTheSelection)
 {
     const Pointer<Instance> bar = AddLight(1, 3, 12);
-    bar->SetPropertyValue("InstanceName", "Lamp");
     Press(5, 1);
     Release(5, 1);
     // Whatever the editor shows, it is closed again by the author.
@@ -664,8 +627,7 @@ TEST_F(TimeLineWindowTest, DoubleClickOpensThePropertiesOfTheSelection)
         }
     });
     DoubleClick(5, 1);
-    // The title names what is edited.
-    EXPECT_EQ(shown, "Property Editor Dialog - Lamp");
+    EXPECT_EQ(shown, "Property Editor Dialog");
     EXPECT_EQ(PlaceOf(bar), "1:3-12");
 }
 

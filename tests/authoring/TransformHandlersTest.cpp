@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QMdiArea>
-#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,7 +26,6 @@
 #include "timeline/TimeLineSelection.h"
 #include "views/OGLFrame.h"
 #include "views/SceneViews.h"
-#include "views/TransformHandler.h"
 
 namespace {
 
@@ -68,8 +66,7 @@ Pointer<Player> GetPlayer()
     return GetSharedInterface<Player>(kPlayerName);
 }
 
-// kShiftLeft: the left button pressed with Shift held.
-enum Buttons { kLeft = 1, kRight = 2, kBoth = 3, kShiftLeft = 4 };
+enum Buttons { kLeft = 1, kRight = 2, kBoth = 3 };
 
 class TransformHandlers : public testing::Test {
   protected:
@@ -140,14 +137,12 @@ class TransformHandlers : public testing::Test {
     {
         SendToView(view, [&](auto* target) {
             if (buttons & kLeft) QTest::mousePress(target, Qt::LeftButton, {}, from);
-            if (buttons & kShiftLeft) QTest::mousePress(target, Qt::LeftButton, Qt::ShiftModifier, from);
             if (buttons & kRight) QTest::mousePress(target, Qt::RightButton, {}, from);
             constexpr int kSteps = 4;
             for (int i = 1; i <= kSteps; ++i) QTest::mouseMove(target, from + QPoint(dx * i / kSteps, dy * i / kSteps));
             const QPoint to = from + QPoint(dx, dy);
             if (buttons & kRight) QTest::mouseRelease(target, Qt::RightButton, {}, to);
             if (buttons & kLeft) QTest::mouseRelease(target, Qt::LeftButton, {}, to);
-            if (buttons & kShiftLeft) QTest::mouseRelease(target, Qt::LeftButton, Qt::ShiftModifier, to);
         });
     }
     static QPoint Centre(QWidget* view) { return view->rect().center() + QPoint(1, 1); }
@@ -177,9 +172,6 @@ TEST_F(TransformHandlers, DraggingTheInstanceChangesOneGroupByTheViewsMapping)
         {"TopView", kBoth, 25, 0, 1.0, {{"ScaleX", 1.0}}},
         {"FrontView", kBoth, 0, 25, 1.0, {{"ScaleY", -1.0}}},
         {"SideView", kBoth, 10, -5, 1.0, {{"ScaleY", 0.2}, {"ScaleZ", 0.4}}},
-        // Shift and the left button scale as both buttons do.
-        {"TopView", kShiftLeft, 25, 0, 1.0, {{"ScaleX", 1.0}}},
-        {"SideView", kShiftLeft, 10, -5, 1.0, {{"ScaleY", 0.2}, {"ScaleZ", 0.4}}},
     };
     const char* const all[] = {"TranslateX", "TranslateY", "TranslateZ", "RotationX", "RotationY",
                                "RotationZ",  "ScaleX",     "ScaleY",     "ScaleZ"};
@@ -263,7 +255,7 @@ TEST_F(TransformHandlers, EditingAKeyFrameKeepsTheAnimationAfterTheNextOne)
     EXPECT_NEAR(Value(next.Get(), "TranslateX"), -2.0, 1e-5);
 }
 
-TEST_F(TransformHandlers, DraggingEmptySpacePansAndZoomsTheViewWithinItsLeastAndGreatestZoom)
+TEST_F(TransformHandlers, DraggingEmptySpacePansAndZoomsTheViewAndNeverBeyondZero)
 {
     SceneViewBase* view = OpenView("TopView");
     const QPoint corner(5, 5);
@@ -277,16 +269,10 @@ TEST_F(TransformHandlers, DraggingEmptySpacePansAndZoomsTheViewWithinItsLeastAnd
     view->SetViewTranslation(Float3(0, 0, 0));
     Drag(view, kRight, corner + QPoint(0, 100), 0, -100);
     EXPECT_FLOAT_EQ(view->GetViewScale()[0], 2.0f);
-    // Zooming out stops before the scene shrinks to nothing, zooming in before it is all one pixel.
     Drag(view, kRight, corner, 0, 1000);
-    EXPECT_FLOAT_EQ(view->GetViewScale()[0], float(TransformHandler::kMinZoom));
-    view->SetViewScale(Float3(float(TransformHandler::kMaxZoom) - 0.5f, 0, 0));
-    Drag(view, kRight, corner + QPoint(0, 200), 0, -100);
-    EXPECT_FLOAT_EQ(view->GetViewScale()[0], float(TransformHandler::kMaxZoom));
-    view->SetViewScale(Float3(0, 0, 0));
+    EXPECT_EQ(view->GetViewScale()[0], 0.0f);
 
-    // At zoom 0 (set by the program, never by a drag) a pixel is no distance: nothing is moved, and nothing becomes
-    // infinite.
+    // At zoom 0 a pixel is no distance: nothing is moved, and nothing becomes infinite.
     Drag(view, kLeft, corner, 40, 40);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(view->GetViewTranslation()[i], 0.0f) << i;
     view->SetViewScale(Float3(1, 0, 0));
@@ -329,28 +315,6 @@ TEST_F(TransformHandlers, AClickInAnyViewSelectsWhatItHitsAndCtrlClickAddsOrTake
     EXPECT_FALSE(TimeLineSelection::Contains(m_cube));
     EXPECT_FALSE(m_cube->IsSelected());
     EXPECT_TRUE(TimeLineSelection::Contains(light));
-}
-
-// Over an orthographic view the status bar says what each button does; the camera view takes no
-// drag and says nothing.
-TEST_F(TransformHandlers, TheStatusBarTellsWhatTheButtonsDoOverAnOrthographicView)
-{
-    for (const char* viewClass : {"SideView", "CameraView"}) {
-        SCOPED_TRACE(viewClass);
-        SceneViewBase* view = OpenView(viewClass);
-        const bool ortho = std::string(viewClass) != "CameraView";
-        SendToView(view, [](auto* target) {
-            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-            QCoreApplication::sendEvent(target, &enter);
-        });
-        EXPECT_EQ(s_window->statusBar()->currentMessage(), ortho ? OrthoView::kMouseHint : "");
-        SendToView(view, [](auto* target) {
-            QEvent leave(QEvent::Leave);
-            QCoreApplication::sendEvent(target, &leave);
-        });
-        EXPECT_EQ(s_window->statusBar()->currentMessage(), "");
-        CloseViews();
-    }
 }
 
 TEST_F(TransformHandlers, SelectedInstancesAreOutlinedInTheCameraViewAndTheOutlineIsNeverPicked)

@@ -138,20 +138,14 @@ TEST_F(Playback, StartsFromTheBeginningWhenItsRangeIsEnteredAgain)
 TEST_F(Playback, SoundLoopDecidesWhetherTheSoundRepeats)
 {
     AddWaveMember("hiss.wav");  // half a second long
-    // On or off is "y" or "n"; anything else is refused and the instance keeps its loop.
     const struct {
         const char* value;
-        bool taken;
         const char* readBack;
         bool heardAfterTheEnd;
-    } cases[] = {{"Y", true, "y", true},
-                 {"yes", false, "y", true},
-                 {"pluck-pcm16", false, "y", true},
-                 {"n", true, "n", false},
-                 {"y", true, "y", true}};
+    } cases[] = {{"Y", "y", true}, {"yes", "n", false}, {"n", "n", false}, {"y", "y", true}};
     for (const auto& c : cases) {
         Pointer<Instance> instance = AddSoundingInstance("hiss", 1, 20);
-        EXPECT_EQ(instance->SetPropertyValue("SoundLoop", c.value), c.taken) << c.value;
+        EXPECT_TRUE(instance->SetPropertyValue("SoundLoop", c.value));
         EXPECT_EQ(Value(instance, "SoundLoop"), c.readBack);
         SetTimer(true);
         GoTo(1);
@@ -165,7 +159,7 @@ TEST_F(Playback, SoundLoopDecidesWhetherTheSoundRepeats)
     }
 }
 
-TEST_F(Playback, NamingAMemberThatIsNoWaveIsRefusedAndOnlyNoNameSilencesTheInstance)
+TEST_F(Playback, NamingAMemberThatIsNoWaveLeavesTheInstanceSilent)
 {
     AddWaveMember("hiss.wav");
     Pointer<CastMember> model = Create<CastMember>("CastMember3D");
@@ -175,17 +169,16 @@ TEST_F(Playback, NamingAMemberThatIsNoWaveIsRefusedAndOnlyNoNameSilencesTheInsta
     SetTimer(true);
     GoTo(1);
     ASSERT_TRUE(Now().IsAudible());
-    for (const char* name : {"Crate", "nothing", "pluck-pcm16"}) {
-        EXPECT_FALSE(instance->SetPropertyValue("Sound", name));
-        EXPECT_EQ(Value(instance, "Sound"), "hiss") << name;
+    for (const char* name : {"Crate", "nothing"}) {
+        EXPECT_TRUE(instance->SetPropertyValue("Sound", name));
+        EXPECT_EQ(Value(instance, "Sound"), "") << name;
+        EXPECT_TRUE(Later().IsSilent()) << name;
+        GoTo(2);
+        EXPECT_TRUE(Now().IsSilent()) << name;
+        instance->SetPropertyValue("Sound", "hiss");
+        GoTo(3);
+        EXPECT_TRUE(Now().IsAudible()) << name;
     }
-    GoTo(2);
-    EXPECT_TRUE(Now().IsAudible());
-    EXPECT_TRUE(instance->SetPropertyValue("Sound", ""));
-    EXPECT_EQ(Value(instance, "Sound"), "");
-    EXPECT_TRUE(Later().IsSilent());
-    GoTo(3);
-    EXPECT_TRUE(Now().IsSilent());
 }
 
 TEST_F(Playback, ChangingTheSoundWhilePlayingPlaysTheNewOne)

@@ -223,9 +223,7 @@ TEST_F(FrameScripts, AnErrorReachesTheHandlerAndLeavesPlaybackStopped)
     EXPECT_TRUE(report.fromHolder);
     EXPECT_EQ(report.owner, static_cast<RTTI*>(frameScript->GetPropertyHolders()[1].Get()));
     EXPECT_EQ(report.scriptName, "ExitFrame");
-    EXPECT_EQ(report.message,
-              "Script Error!\nLine: 3\n\nUnable to execute script command. \"goto\" takes a frame number from 1 on, "
-              "after a blank.\n");
+    EXPECT_EQ(report.message, "Script Error!\nLine: 3\n\nUnable to execute script command.\n");
     EXPECT_EQ(report.line, 3);
 }
 

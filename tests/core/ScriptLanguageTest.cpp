@@ -43,7 +43,7 @@ TEST(ScriptCompile, SplitsAtEveryKindOfLineBreakAndTrimsBlanks)
 TEST_F(Language, ReportsTheLineOfTheTextDespiteMixedLineBreaks)
 {
     const ScriptOutcome outcome = RunScript("  var c1 \r\n\r\n\tc1 = nothing\n");
-    EXPECT_EQ(outcome.message, "Unable to execute script command. \"nothing\" cannot be worked out.");
+    EXPECT_EQ(outcome.message, "Unable to execute script command.");
     EXPECT_EQ(outcome.line, 3);
 }
 
@@ -94,12 +94,9 @@ TEST_F(Language, StructureErrorsNameTheirLine)
         int line;
     };
     const Case cases[] = {
-        // A statement that cannot run names the word that failed.
-        {"if(x=1)", "Unable to execute script command. \"if(x\" is neither a variable nor a property of an instance.",
-         1},
-        {"var e\nelseif x", "Unable to execute script command. \"elseif\" is not a statement.", 2},
-        {"if\t1 = 1\nendif",
-         "Unable to execute script command. \"if1\" is neither a variable nor a property of an instance.", 1},
+        {"if(x=1)", "Unable to execute script command.", 1},
+        {"var e\nelseif x", "Unable to execute script command.", 2},
+        {"if\t1 = 1\nendif", "Unable to execute script command.", 1},
         {"\nelse", "else statement without a corresponding if statement.", 2},
         {"endif", "endif statement without a corresponding if statement.", 1},
         {"\n\nendwhile", "endwhile statement without a corresponding while statement.", 3},
@@ -111,7 +108,7 @@ TEST_F(Language, StructureErrorsNameTheirLine)
         {"if 1 = 2\na\nelse\nb", "endif expected!", 3},
         // An error inside nested blocks reports its line in the whole script.
         {"var n\nn = 0\nwhile n < 2\nn = n + 1\nif n = 2\n\nnot a statement\nendif\nendwhile",
-         "Unable to execute script command. \"not\" is not a statement.", 7},
+         "Unable to execute script command.", 7},
         // "else" inside a "while" body belongs to no "if": its body reports it.
         {"while 1 = 1\nelse\nendwhile", "else statement without a corresponding if statement.", 2},
         // The condition of a repetition is evaluated at "endwhile".
@@ -122,8 +119,7 @@ TEST_F(Language, StructureErrorsNameTheirLine)
          "else statement after another else in the same if statement.", 5},
         {"if 1 = 1\nif 2 = 2\nelse\nelse\nendif\nendif", "else statement after another else in the same if statement.",
          4},
-        {"var u1\nundeclared = 1",
-         "Unable to execute script command. \"undeclared\" is neither a variable nor a property of an instance.", 2},
+        {"var u1\nundeclared = 1", "Unable to execute script command.", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -173,7 +169,7 @@ TEST_F(Language, AssignmentsStoreTheValueAsProduced)
     // A failed assignment leaves its target alone.
     ASSERT_EQ(RunScript("av = 3").message, "");
     const ScriptOutcome outcome = RunScript("av = 1 / 0");
-    EXPECT_EQ(outcome.message, "Unable to execute script command. \"1/0\" cannot be worked out.");
+    EXPECT_EQ(outcome.message, "Unable to execute script command.");
     EXPECT_EQ(Variable("av"), "3");
 }
 
@@ -370,9 +366,8 @@ TEST_F(Language, GotoMovesThePlayerAtOnce)
         {"GoTo 0", 1, ""},
         {"goto 2.9", 2, ""},
         {"goto 1 + 4", 5, ""},
-        {"goto -3", 1, "Unable to execute script command. \"goto\" takes a frame number from 1 on, after a blank."},
-        // "goto" needs a space
-        {"goto\t3", 1, "Unable to execute script command. \"goto\" takes a frame number from 1 on, after a blank."},
+        {"goto -3", 1, "Unable to execute script command."},
+        {"goto\t3", 1, "Unable to execute script command."},  // "goto" needs a space
         {"goto 2147483647", INT_MAX, ""},
         {"goto 99999999999999999999", INT_MAX, ""},
     };
@@ -404,10 +399,8 @@ TEST_F(Language, InstancePropertiesAreReachedByName)
     ASSERT_EQ(RunScript("Box.MouseIn = \"goto 1\"").message, "");
     EXPECT_EQ(Property(box, "MouseIn"), "goto 1");
 
-    EXPECT_EQ(RunScript("Box.NoSuchProperty = 1").message,
-              "Unable to execute script command. The instance \"Box\" has no property \"NoSuchProperty\".");
-    EXPECT_EQ(RunScript("Crate.TranslateX = 1").message,
-              "Unable to execute script command. There is no instance named \"Crate\".");
+    EXPECT_EQ(RunScript("Box.NoSuchProperty = 1").message, "Unable to execute script command.");
+    EXPECT_EQ(RunScript("Crate.TranslateX = 1").message, "Unable to execute script command.");
 
     // A variable hides an instance property spelled the same way.
     ASSERT_EQ(RunScript("var box.translatex\nBox.TranslateX = 9").message, "");
@@ -427,14 +420,10 @@ TEST_F(Language, KeyFramePropertiesAreReachedByTheirNumber)
     EXPECT_EQ(Property(at5, "Easing"), "Bezier");
 
     // A value the property refuses, a number without a key frame, or no number, is an error.
-    const std::pair<const char*, const char*> refused[] = {
-        {"Box.KeyFrame5.Easing = \"Wobble\"", "\"Box.KeyFrame5.Easing\" does not take the value \"Wobble\"."},
-        {"Box.KeyFrame5.EasingX1 = 2", "\"Box.KeyFrame5.EasingX1\" does not take the value \"2\"."},
-        {"Box.KeyFrame6.Easing = \"Hold\"", "The instance \"Box\" has no property \"KeyFrame6.Easing\"."},
-        {"Box.KeyFrame.Easing = \"Hold\"", "The instance \"Box\" has no property \"KeyFrame.Easing\"."},
-    };
-    for (const auto& [line, why] : refused)
-        EXPECT_EQ(RunScript(line).message, std::string("Unable to execute script command. ") + why) << line;
+    for (const char* line : {"Box.KeyFrame5.Easing = \"Wobble\"", "Box.KeyFrame5.EasingX1 = 2",
+                             "Box.KeyFrame6.Easing = \"Hold\"", "Box.KeyFrame.Easing = \"Hold\""}) {
+        EXPECT_EQ(RunScript(line).message, "Unable to execute script command.") << line;
+    }
     EXPECT_EQ(Property(at5, "EasingY1"), "0.250000");
     EXPECT_EQ(Property(at5, "EasingX1"), "0.000000");
 }

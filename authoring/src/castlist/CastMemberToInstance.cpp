@@ -15,7 +15,6 @@
 #include "TimeLine.h"
 #include "module/AtelierInterfaces.h"
 #include "project/ProjectEdits.h"
-#include "timeline/InstanceNaming.h"
 #include "timeline/TimeLineFrame.h"
 #include "windows/MDIChildWnd.h"
 
@@ -106,8 +105,6 @@ Pointer<Instance> CastMemberToInstance::MakeInstance(Pointer<CastMember> member)
         if (instance && instance->AcceptsCastMember(member)) {
             instance->SetCastMember(member);
             instance->InitialiseProperties();
-            const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
-            instance->SetPropertyValue("InstanceName", NewInstanceName(timeLine.Get(), member->GetShortName()));
             return instance;
         }
     }

@@ -4,11 +4,10 @@
 #include "AtelierWindow.h"
 #include "PropertyEditorDialog.h"
 
-bool EditProperties(Pointer<HasProperties> target, const QString& subject)
+bool EditProperties(Pointer<HasProperties> target)
 {
     if (!target) return false;
     PropertyEditorDialog dialog(GetMainWindow());
-    dialog.SetSubject(subject);
     // A target with nothing to show may have had its scripts edited already, from SetTarget.
     if (dialog.SetTarget(target) == PropertyEditorDialog::kHasProperties) dialog.exec();
     return dialog.HasChanged();

@@ -20,8 +20,7 @@ PropertyEditorDialog::PropertyEditorDialog(QWidget* parent)
       m_list(new QListWidget(this)),
       m_value(new QLineEdit(this)),
       m_scripts(new QPushButton("Scripts", this)),
-      m_close(new QPushButton("Close", this)),
-      m_refusal(new QLabel(this))
+      m_close(new QPushButton("Close", this))
 {
     setWindowTitle("Property Editor Dialog");
     m_list->setObjectName("propertyList");
@@ -29,10 +28,6 @@ PropertyEditorDialog::PropertyEditorDialog(QWidget* parent)
     m_list->setSortingEnabled(true);
     m_close->setDefault(true);
     m_scripts->hide();
-    m_refusal->setObjectName("valueRefused");
-    m_refusal->setWordWrap(true);
-    m_refusal->setTextFormat(Qt::PlainText);
-    m_refusal->hide();
 
     auto* listLabel = new QLabel("List of properties :", this);
     listLabel->setBuddy(m_list);
@@ -47,7 +42,6 @@ PropertyEditorDialog::PropertyEditorDialog(QWidget* parent)
     layout->addWidget(m_list, 1);
     layout->addWidget(valueLabel);
     layout->addWidget(m_value);
-    layout->addWidget(m_refusal);
     layout->addLayout(buttons);
     resize(320, 360);
 
@@ -56,11 +50,6 @@ PropertyEditorDialog::PropertyEditorDialog(QWidget* parent)
     connect(m_scripts, &QPushButton::clicked, this, [this] { OnScripts(); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     OnSelectionChanged();
-}
-
-void PropertyEditorDialog::SetSubject(const QString& subject)
-{
-    setWindowTitle(subject.isEmpty() ? QString("Property Editor Dialog") : "Property Editor Dialog - " + subject);
 }
 
 int PropertyEditorDialog::SetTarget(Pointer<HasProperties> target)
@@ -90,7 +79,6 @@ int PropertyEditorDialog::SetTarget(Pointer<HasProperties> target)
 
 void PropertyEditorDialog::OnSelectionChanged()
 {
-    m_refusal->hide();
     const QList<QListWidgetItem*> selected = m_list->selectedItems();
     // What is typed for this property from now on is one edit, undone as a whole.
     m_series = EditHistory::NewSeries();
@@ -116,12 +104,7 @@ void PropertyEditorDialog::OnValueEdited(const QString& text)
         stored = m_target->SetPropertyValue(selected.first()->text().toUtf8().constData(),
                                             text.trimmed().toUtf8().constData());
     }
-    // A value the target refuses is left as it was, and the author is told, until a value is taken
-    // (typing a number passes through texts such as "-" that are none yet).
-    m_refusal->setVisible(!stored);
-    m_refusal->setText(stored ? QString()
-                              : QString("\"%1\" is not a value that %2 takes: it keeps its value.")
-                                    .arg(text.trimmed(), selected.first()->text()));
+    // A value the target refuses is left as it was, without a word.
     if (!stored) return;
     m_changed = true;
     // A value of an instance or of one of its key frames changes that instance alone.

@@ -8,7 +8,6 @@
 #include "HasProperties.h"
 #include "PropertyHolderScript.h"
 
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -25,8 +24,6 @@ class TARN_EXPORT PropertyEditorDialog : public QDialog {
     // "Accum"). A target whose holders offer no property but hold scripts gets the script editor
     // at once, from here. Returns kHasProperties when some holder offers a property name.
     int SetTarget(Pointer<HasProperties> target);
-    // Names what is edited in the title ("Property Editor Dialog - Light 2"); empty: the title alone.
-    void SetSubject(const QString& subject);
     // Whether a value or a script was stored while the dialog (or its script editor) was open.
     bool HasChanged() const { return m_changed; }
 
@@ -45,5 +42,4 @@ class TARN_EXPORT PropertyEditorDialog : public QDialog {
     QLineEdit* m_value;
     QPushButton* m_scripts;
     QPushButton* m_close;
-    QLabel* m_refusal;  // why the value typed was not taken
 };

@@ -1,12 +1,8 @@
 #include "ScriptCheck.h"
 
-#include <cctype>
-#include <cstring>
-#include <utility>
 #include <vector>
 
 #include "ScriptText.h"
-#include "TarnFormat.h"
 
 namespace {
 
@@ -27,58 +23,12 @@ bool IsCondition(const char* condition)
     return !IsBlankText(condition + at + length);
 }
 
-// A target, "=", and an expression; or "goto" and a frame. An expression never starts with a
-// second "=" ("n = = 2").
+// A target, "=", and an expression; or "goto" and a frame.
 bool IsStatement(const char* line)
 {
     if (StartsWithNoCase(line, "goto ")) return !IsBlankText(line + 5);
     const int at = FindOutsideQuotes(line, "=");
-    if (at <= 0 || IsBlankText(TextRange(line, 0, at))) return false;
-    const String expression = RemoveBlanksOutsideQuotes(line + at + 1);
-    return !expression.IsEmpty() && expression.c_str()[0] != '=';
-}
-
-bool IsNameCharacter(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
-bool Knows(const std::vector<std::string>& names, const std::string& name)
-{
-    for (const std::string& known : names) {
-        if (known.size() == name.size() && EqualsNoCase(known.c_str(), name.c_str(), name.size())) return true;
-    }
-    return false;
-}
-
-// Every "Name.Name" of `line` outside quotes, blanks left out as the compiler leaves them out; a
-// number such as 1.5 is none.
-std::vector<std::pair<std::string, std::string>> DottedNames(const char* line)
-{
-    const String text = RemoveBlanksOutsideQuotes(line);
-    const char* p = text.c_str();
-    std::vector<std::pair<std::string, std::string>> found;
-    bool quoted = false;
-    for (size_t i = 0; p[i];) {
-        if (p[i] == '"') quoted = !quoted;
-        if (quoted || !IsNameCharacter(p[i])) {
-            ++i;
-            continue;
-        }
-        const size_t start = i;
-        while (IsNameCharacter(p[i])) ++i;
-        if (p[i] != '.' || !IsNameCharacter(p[i + 1]) || std::isdigit(static_cast<unsigned char>(p[start]))) continue;
-        size_t property = ++i;
-        while (IsNameCharacter(p[i])) ++i;
-        // "Cube.KeyFrame12.Red" names a property of the instance's key frame at frame 12.
-        if (StartsWithNoCase(p + property, "KeyFrame") && p[i] == '.' && IsNameCharacter(p[i + 1])) {
-            property = ++i;
-            while (IsNameCharacter(p[i])) ++i;
-        }
-        const std::string instance(p + start, std::strchr(p + start, '.') - (p + start));
-        found.emplace_back(instance, std::string(p + property, i - property));
-    }
-    return found;
+    return at > 0 && !IsBlankText(TextRange(line, 0, at)) && !IsBlankText(line + at + 1);
 }
 
 struct OpenBlock {
@@ -121,25 +71,5 @@ ScriptProblem CheckScript(const Array<String>& lines)
         }
     }
     if (!open.empty()) return {open.front().line, open.front().isIf ? "endif expected!" : "endwhile expected!"};
-    return {};
-}
-
-ScriptProblem AdviseOnNames(const Array<String>& lines, const ScriptNames& names)
-{
-    for (int i = 0; i < lines.GetSize(); ++i) {
-        const char* line = lines[i].c_str();
-        if (!*line || *line == '#' || StartsWithNoCase(line, "var ")) continue;
-        // The keyword goes before the blanks do: "if Cube.Red = 1" is not about "ifCube".
-        for (const char* keyword : {"if ", "while ", "goto "}) {
-            if (StartsWithNoCase(line, keyword)) line += std::strlen(keyword);
-        }
-        for (const auto& [instance, property] : DottedNames(line)) {
-            if (!Knows(names.instances, instance))
-                return {i + 1, Format("There is no instance named \"%s\" yet: the line works only once there is one.",
-                                      instance.c_str())};
-            if (!Knows(names.properties, property))
-                return {i + 1, Format("\"%s\" is not the name of a property.", property.c_str())};
-        }
-    }
     return {};
 }

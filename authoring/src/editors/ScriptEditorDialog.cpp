@@ -9,14 +9,11 @@
 
 #include <cstring>
 
-#include "AllowsKeyFrames.h"
 #include "AtelierWindow.h"
 #include "QVFile.h"
 #include "ScriptCompiler.h"
-#include "ScriptText.h"
 #include "ScriptTextEdit.h"
 #include "SharedObjects.h"
-#include "TimeLine.h"
 #include "project/ProjectEdits.h"
 
 namespace {
@@ -200,42 +197,6 @@ bool ScriptEditorDialog::SaveCurrentScript()
     return true;
 }
 
-namespace {
-
-void AddPropertyNames(HasProperties* owner, std::vector<std::string>& names)
-{
-    Array<Pointer<PropertyHolder>>& holders = owner->GetPropertyHolders();
-    for (int i = 0; i < holders.GetSize(); ++i) {
-        if (!holders[i]) continue;
-        const Array<String> held = holders[i]->GetPropertyNames();
-        for (int n = 0; n < held.GetSize(); ++n) names.push_back(held[n].c_str());
-    }
-}
-
-// The instances of the project as it is now, and every property name they and their key frames
-// answer.
-ScriptNames ProjectScriptNames()
-{
-    ScriptNames names;
-    const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
-    if (!timeLine) return names;
-    const Array<Pointer<Instance>> all = timeLine->GetInstances(0, 0, -1);
-    for (int i = 0; i < all.GetSize(); ++i) {
-        if (!all[i]) continue;
-        String name;
-        if (all[i]->GetPropertyValue("InstanceName", name) && !name.IsEmpty())
-            names.instances.push_back(RemoveBlanksOutsideQuotes(name).c_str());
-        AddPropertyNames(all[i].Get(), names.properties);
-        if (AllowsKeyFrames* keyFrames = InterfaceOf<AllowsKeyFrames>(all[i].Get())) {
-            if (const Pointer<KeyFrame> first = keyFrames->GetKeyFrameAtOrAfter(0))
-                AddPropertyNames(first.Get(), names.properties);
-        }
-    }
-    return names;
-}
-
-}  // namespace
-
 bool ScriptEditorDialog::CheckShownScript(const QString& displayName)
 {
     Pointer<ScriptCompiler> compiler = GetSharedInterface<ScriptCompiler>(kScriptCompilerName);
@@ -248,14 +209,6 @@ bool ScriptEditorDialog::CheckShownScript(const QString& displayName)
         return false;
     }
     if (m_problemScript == displayName) ShowProblem(QString(), problem);
-    // A name the project does not know is told, and the script is kept as it is.
-    const ScriptProblem advice = AdviseOnNames(lines, ProjectScriptNames());
-    m_status->setVisible(advice.line > 0);
-    m_status->setText(advice.line > 0 ? QString("%1, line %2: %3")
-                                            .arg(displayName)
-                                            .arg(advice.line)
-                                            .arg(QString::fromUtf8(advice.message.c_str()))
-                                      : QString());
     return true;
 }
 

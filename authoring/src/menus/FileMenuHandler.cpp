@@ -9,7 +9,6 @@
 #include "Player.h"
 #include "Project.h"
 #include "SharedObjects.h"
-#include "ViewMenuHandler.h"
 #include "VirtualKeys.h"
 #include "project/EditHistory.h"
 #include "project/RecoveryCopies.h"
@@ -89,15 +88,6 @@ void StopPlayback()
 void RewindPlayer()
 {
     if (const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName)) player->SetFrame(1);
-}
-
-// An opened project shows in the camera view, as one named on the program's command line does.
-void ShowCameraView()
-{
-    const RTTIClass* views = RTTIClass::FindClass("ViewMenuHandler");
-    const Pointer<MenuHandler> handler =
-        views ? static_cast<MenuHandler*>(views->CreateObject(MenuHandler::kInterfaceName)) : nullptr;
-    if (handler) handler->OnMenuItem(ViewMenuHandler::kCamera);
 }
 
 String FileNameOf(const QString& path)
@@ -255,7 +245,6 @@ bool FileMenuHandler::OpenProjectFile(const QString& path)
     }
     if (opened) AddRecentProject(path);
     RewindPlayer();
-    if (opened) ShowCameraView();
     return opened;
 }
 

@@ -15,13 +15,11 @@
 #include "SharedObjects.h"
 #include "Tarn.h"
 #include "TimeLine.h"
-#include "editors/ScriptEditorDialog.h"
 #include "import/ImportFilter.h"
 #include "import/ModelImportCM.h"
 #include "import/SoundImportCM.h"
 #include "module/AtelierInterfaces.h"
 #include "project/ProjectEdits.h"
-#include "timeline/InstanceNaming.h"
 #include "windows/FileDialogs.h"
 #include "windows/MDIChildWnd.h"
 #include "windows/WaitCursor.h"
@@ -214,20 +212,13 @@ void InsertMenuHandler::InsertFrameScript()
 {
     FrameNumberDialog dialog(GetMainWindow());
     if (dialog.exec() != QDialog::Accepted) return;
-    const Pointer<Instance> script = AddFrameScript(dialog.GetFrameNumber());
-    if (!script) return;
-    // A frame script is inserted to be written: the editor opens on it at once.
-    Array<Pointer<PropertyHolderScript>> holders;
-    for (int i = 0; i < script->GetPropertyHolders().GetSize(); ++i) {
-        if (auto* scripts = InterfaceOf<PropertyHolderScript>(script->GetPropertyHolders()[i])) holders.Add(scripts);
-    }
-    RunScriptEditor(GetMainWindow(), holders);
+    AddFrameScript(dialog.GetFrameNumber());
 }
 
-Pointer<Instance> InsertMenuHandler::AddFrameScript(int frame)
+bool InsertMenuHandler::AddFrameScript(int frame)
 {
     // Frames are numbered from 1; the dialog accepts nothing less.
-    if (frame < 1) return nullptr;
+    if (frame < 1) return false;
     const Pointer<Player> player = GetSharedInterface<Player>(kPlayerName);
     const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
     const Pointer<Instance> script = InterfaceOf<Instance>(GetPluginManager().CreateDynamicPlugin("FrameScript"));
@@ -235,7 +226,7 @@ Pointer<Instance> InsertMenuHandler::AddFrameScript(int frame)
     if (!player || !timeLine || !script || !dummy) {
         Tarn::GetDebugger()->ErrorOut(
             "Unable to insert a frame script: the player or the script classes are missing.\n");
-        return nullptr;
+        return false;
     }
     script->SetCastMember(dummy);
     script->InitialiseProperties();
@@ -247,7 +238,7 @@ Pointer<Instance> InsertMenuHandler::AddFrameScript(int frame)
         script->PlayerFrameChange(current, current);
     }
     NotifyProjectEdited("Insert Frame Script");
-    return script;
+    return true;
 }
 
 bool InsertMenuHandler::AddLight()
@@ -266,7 +257,6 @@ bool InsertMenuHandler::AddLight()
     const char* const values[][2] = {{"Blue", "1.0"},        {"Red", "1.0"},        {"Green", "1.0"},
                                      {"TranslateX", "-1.0"}, {"TranslateY", "1.0"}, {"TranslateZ", "1.0"}};
     for (const auto& value : values) light->SetPropertyValue(value[0], value[1]);
-    light->SetPropertyValue("InstanceName", NewInstanceName(timeLine, "Light"));
     {
         const SceneGuard scene;
         const int first = player->GetCurrentFrame();

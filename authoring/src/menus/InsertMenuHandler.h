@@ -1,12 +1,10 @@
 // InsertMenuHandler: the Insert menu's Cast Member, Frame Script and Light. A cast member is
 // imported from a file by the first member class that reads it; a frame script goes to a frame
-// the author names, and the script editor opens on it; a light goes to the current frame. Each
-// goes on the first track free there.
+// the author names, a light to the current frame, each on the first track free there.
 #pragma once
 
 #include <QString>
 
-#include "Instance.h"
 #include "MenuManager.h"
 #include "PluginInterfaces.h"
 
@@ -25,8 +23,7 @@ class TARN_EXPORT InsertMenuHandler : public virtual StaticInstancePlugin, publi
     // What the items do once the author has chosen: each is one edit, false (and reported) when
     // nothing was inserted.
     bool ImportCastMember(const QString& path);
-    // The new frame script, or null.
-    Pointer<Instance> AddFrameScript(int frame);
+    bool AddFrameScript(int frame);
     bool AddLight();
 
   private:

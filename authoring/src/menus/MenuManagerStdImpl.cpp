@@ -10,7 +10,6 @@
 
 #include "AtelierWindow.h"
 #include "TarnFormat.h"
-#include "project/TestRun.h"
 
 TARN_REGISTER_SINGLE_INSTANCE_CLASS(MenuManagerStdImpl, MenuManager, MenuManagerStdImpl, SharedObject,
                                     StaticInstancePlugin, BasePlugin);
@@ -19,26 +18,6 @@ namespace {
 
 // The longest caption part that takes part in a comparison.
 constexpr int kMaxCaption = 255;
-
-// The pop-ups of the menu bar whose commands change the project.
-constexpr const char* kEditingMenus[] = {"&Edit", "I&nsert"};
-
-// Whether an item inserted along `path` is a command of one of those pop-ups.
-bool IsInEditingMenu(const std::string& path)
-{
-    const std::string::size_type end = path.find('\n');
-    if (end == std::string::npos) return false;
-    for (const char* menu : kEditingMenus) {
-        if (path.compare(0, end, menu) == 0) return true;
-    }
-    return false;
-}
-
-// No change reaches the project while a test run is under way.
-bool IsEditingAllowed()
-{
-    return !IsTestRunUnderWay();
-}
 
 // "3" and "-1" are positions; "03", "+3" and " 3" are captions, since they do not print back as
 // themselves.
@@ -138,8 +117,7 @@ int MenuManagerStdImpl::AddMenuItem(int itemId, String path, String text, Pointe
         InsertAt(menu, position, line);
     } else {
         commandId = m_nextCommandId++;
-        m_records.SetAt(m_records.GetSize(),
-                        new MenuItemRecord(commandId, itemId, handler, prompt, IsInEditingMenu(path.c_str())));
+        m_records.SetAt(m_records.GetSize(), new MenuItemRecord(commandId, itemId, handler, prompt));
         QAction* item = new QAction(caption, menu);
         item->setData(commandId);
         // A menu item sends its command to the main window, the same way a shortcut does.
@@ -161,8 +139,6 @@ Pointer<MenuItemRecord> MenuManagerStdImpl::FindRecord(int commandId) const
 void MenuManagerStdImpl::OnCommand(int commandId)
 {
     const Pointer<MenuItemRecord> record = FindRecord(commandId);
-    // A shortcut, or a menu opened before Play, still reaches here.
-    if (record && record->m_editsProject && !IsEditingAllowed()) return;
     if (record && record->m_pHandler) record->m_pHandler->OnMenuItem(record->m_itemId);
 }
 
@@ -170,7 +146,6 @@ void MenuManagerStdImpl::OnUpdateCommand(int commandId, Pointer<MenuItemState> s
 {
     const Pointer<MenuItemRecord> record = FindRecord(commandId);
     if (record && record->m_pHandler) record->m_pHandler->UpdateMenuItem(record->m_itemId, state);
-    if (record && record->m_editsProject && !IsEditingAllowed() && state) state->Enable(false);
 }
 
 String MenuManagerStdImpl::GetPromptString(int commandId)

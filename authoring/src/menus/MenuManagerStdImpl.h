@@ -1,8 +1,6 @@
 // MenuManagerStdImpl: the "Menu Manager". Command ids are handed out from 101 on, one per command
 // item, and never reused; dispatch is a linear search, which a few dozen items make the simple
-// choice. Every command of the Edit and Insert menus changes the project: while the project plays
-// in a test run, whose end puts the project back as authored and would silently drop the change,
-// the manager greys those commands and refuses them, whichever plug-in owns them.
+// choice.
 #pragma once
 
 #include "MenuManager.h"
@@ -12,8 +10,8 @@
 // One command item: the id it carries in the menu bar and the owner's own number for it.
 class TARN_EXPORT MenuItemRecord : public virtual BaseObject {
   public:
-    MenuItemRecord(int commandId, int itemId, Pointer<MenuHandler> handler, const String& prompt, bool editsProject)
-        : m_commandId(commandId), m_itemId(itemId), m_pHandler(handler), m_prompt(prompt), m_editsProject(editsProject)
+    MenuItemRecord(int commandId, int itemId, Pointer<MenuHandler> handler, const String& prompt)
+        : m_commandId(commandId), m_itemId(itemId), m_pHandler(handler), m_prompt(prompt)
     {
     }
 
@@ -21,7 +19,6 @@ class TARN_EXPORT MenuItemRecord : public virtual BaseObject {
     int m_itemId;
     Pointer<MenuHandler> m_pHandler;
     String m_prompt;
-    bool m_editsProject;  // an item of the Edit or Insert menu
 };
 
 class TARN_EXPORT MenuManagerStdImpl : public virtual StaticInstancePlugin,

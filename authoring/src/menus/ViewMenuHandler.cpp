@@ -1,16 +1,12 @@
 #include "ViewMenuHandler.h"
 
-#include <QEvent>
 #include <QMdiArea>
-#include <QResizeEvent>
 #include <QSettings>
-#include <QTimer>
 
 #include "AtelierSettings.h"
 #include "AtelierWindow.h"
 #include "MenuRegistration.h"
 #include "VirtualKeys.h"
-#include "WindowLayout.h"
 #include "castlist/CastListFrame.h"
 #include "inspector/InspectorPanel.h"
 #include "timeline/TimeLineFrame.h"
@@ -95,11 +91,6 @@ const MenuItemSpec kItems[] = {
      .prompt = "Show the frames of the time line at their normal width\nNormal Size (Ctrl+0)",
      .shortcutFlags = kCtrlKey,
      .shortcutKey = '0'},
-    {.path = "&Window\n*", .separator = true},
-    {.itemId = ViewMenuHandler::kResetLayout,
-     .path = "&Window\n*",
-     .text = "Reset &Layout",
-     .prompt = "Arrange the windows as at the first start\nReset Layout"},
 };
 
 struct SceneViewKind {
@@ -128,39 +119,6 @@ QMdiArea* GetDocumentArea()
     return window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
 }
 
-// The room the tidy layout fills: the document area without its frame and without the scroll bars
-// it shows only while a window stands out of it.
-QSize TidySize(const QMdiArea* area)
-{
-    const int frame = area->frameWidth();
-    return area->size() - QSize(2 * frame, 2 * frame);
-}
-
-// Puts the kept layout back once the main window first shows, keeps it whenever the window is
-// asked to close, and tells the handler when the document area changes size.
-class LayoutKeeper : public QObject {
-  public:
-    explicit LayoutKeeper(ViewMenuHandler& handler) : m_handler(handler) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && !m_restored) {
-            m_restored = true;
-            QTimer::singleShot(0, this, [this] { m_handler.RestoreLayout(); });
-        } else if (event->type() == QEvent::Close) {
-            m_handler.KeepLayout();
-        } else if (event->type() == QEvent::Resize && qobject_cast<QMdiArea*>(watched)) {
-            m_handler.DocumentAreaResized(TidySize(static_cast<QMdiArea*>(watched)));
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    ViewMenuHandler& m_handler;
-    bool m_restored = false;
-};
-
 }  // namespace
 
 ViewMenuHandler::~ViewMenuHandler()
@@ -173,20 +131,10 @@ void ViewMenuHandler::Initialise()
     RegisterMenuItems(this, kItems);
     if (QSettings(kSettingsOrganisation, kSettingsApplication).value(kInspectorOpenKey, false).toBool())
         ShowInspector(true);
-    // A main window already on the screen (the plug-in loaded late) keeps the windows it has.
-    QMainWindow* window = GetMainWindow();
-    QMdiArea* area = GetDocumentArea();
-    if (window && area && !window->isVisible()) {
-        m_layoutKeeper = std::make_unique<LayoutKeeper>(*this);
-        window->installEventFilter(m_layoutKeeper.get());
-        area->installEventFilter(m_layoutKeeper.get());
-    }
 }
 
 void ViewMenuHandler::Uninitialise()
 {
-    // A destroyed filter leaves the window's list by itself.
-    m_layoutKeeper.reset();
     for (OGLFrame*& frame : m_pSceneFrames) {
         if (frame) frame->SetOwnerSlot(nullptr);
         frame = nullptr;
@@ -240,9 +188,6 @@ void ViewMenuHandler::OnMenuItem(int itemId)
         case kNormalSize:
             if (m_pTimeLineFrame) m_pTimeLineFrame->ZoomToNormalSize();
             break;
-        case kResetLayout:
-            ResetLayout();
-            break;
         default:
             break;
     }
@@ -286,74 +231,6 @@ void ViewMenuHandler::ShowInspector(bool open)
 OGLFrame* ViewMenuHandler::GetSceneFrame(int itemId) const
 {
     return itemId >= kCamera && itemId <= kSide ? m_pSceneFrames[itemId - kCamera] : nullptr;
-}
-
-QMdiSubWindow* ViewMenuHandler::GetWindow(int itemId) const
-{
-    if (itemId == kTimeLine) return m_pTimeLineFrame;
-    if (itemId == kCastList) return m_pCastListFrame;
-    return GetSceneFrame(itemId);
-}
-
-void ViewMenuHandler::ResetLayout()
-{
-    QMdiArea* area = GetDocumentArea();
-    if (!area) return;
-    const WaitCursor wait;
-    m_tidySize = TidySize(area);
-    for (const LayoutWindow& place : TidyLayout(m_tidySize)) {
-        OnMenuItem(place.itemId);
-        if (QMdiSubWindow* window = GetWindow(place.itemId)) {
-            window->showNormal();
-            window->setGeometry(place.geometry);
-        }
-    }
-    // The camera view is where the author looks first.
-    if (QMdiSubWindow* camera = GetWindow(kCamera)) area->setActiveSubWindow(camera);
-}
-
-void ViewMenuHandler::DocumentAreaResized(QSize size)
-{
-    if (!m_tidySize.isValid() || size == m_tidySize) return;
-    const std::vector<LayoutWindow> tidy = TidyLayout(m_tidySize);
-    for (const LayoutWindow& place : tidy) {
-        const QMdiSubWindow* window = GetWindow(place.itemId);
-        if (!window || window->geometry() != place.geometry || window->isMinimized() || window->isMaximized()) {
-            m_tidySize = QSize();
-            return;
-        }
-    }
-    m_tidySize = size;
-    for (const LayoutWindow& place : TidyLayout(size)) GetWindow(place.itemId)->setGeometry(place.geometry);
-}
-
-void ViewMenuHandler::RestoreLayout()
-{
-    std::vector<LayoutWindow> kept;
-    if (!StoredLayout(kept)) {
-        ResetLayout();
-        return;
-    }
-    const WaitCursor wait;
-    // Back to front: the last one opened is the one in front, as it was.
-    for (const LayoutWindow& place : kept) {
-        OnMenuItem(place.itemId);
-        if (QMdiSubWindow* window = GetWindow(place.itemId)) window->setGeometry(place.geometry);
-    }
-}
-
-void ViewMenuHandler::KeepLayout() const
-{
-    const QMdiArea* area = GetDocumentArea();
-    if (!area) return;
-    std::vector<LayoutWindow> windows;
-    for (QMdiSubWindow* window : area->subWindowList(QMdiArea::StackingOrder)) {
-        for (int itemId = kCamera; itemId <= kCastList; ++itemId) {
-            if (GetWindow(itemId) == window && !window->isMinimized())
-                windows.push_back({itemId, window->isMaximized() ? window->normalGeometry() : window->geometry()});
-        }
-    }
-    StoreLayout(windows);
 }
 
 void ViewMenuHandler::ShowSceneView(int itemId)

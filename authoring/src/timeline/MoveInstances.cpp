@@ -342,20 +342,13 @@ bool MoveInstances::OnLButtonDblClk(int, int, InputEventSource* source)
     const Pointer<Instance> instance = timeLine->GetSelectedInstance();
     const Pointer<KeyFrame> keyFrame = window->GetSelectedKeyFrame();
     Pointer<HasProperties> target;
-    // The editor's title says what it edits: the instance by its name, or its key frame.
-    String name;
-    if (instance && (!instance->GetPropertyValue("InstanceName", name) || name.IsEmpty()) && instance->GetCastMember())
-        name = instance->GetCastMember()->GetShortName();
-    QString subject = QString::fromUtf8(name.c_str());
-    if (keyFrame) {
+    if (keyFrame)
         target = keyFrame.Get();
-        subject = QString("key frame %1 of %2").arg(keyFrame->GetFrameNo()).arg(subject);
-    } else if (instance) {
+    else if (instance)
         target = instance.Get();
-    }
     // The editor records every value and script it stores as an edit of its own; what is left
     // here is to animate the instance anew from a changed key frame and show it.
-    if (target) EditProperties(target, subject);
+    if (target) EditProperties(target);
     Reevaluate(instance);
     UpdateAllMDIChildWindows();
     return true;

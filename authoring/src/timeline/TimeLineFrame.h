@@ -15,10 +15,6 @@ class TARN_EXPORT TimeLineFrame : public GridFrame, public virtual TimeLineWindo
   public:
     // The window's title, by which the cast list's drag also finds it.
     static constexpr const char* kTitle = "Time Line";
-    // What the mouse buttons do on the grid, shown in the status bar while the pointer is over it.
-    static constexpr const char* kMouseHint =
-        "Drag a bar to move it, an end cell to lengthen it, a key frame to move it. Double click: properties. "
-        "Shift+double click: add a key frame. Right click a key frame: easing.";
     // The grid's layout, in pixels.
     static constexpr int kRowHeaderWidth = 30;
     static constexpr int kFrameHeaderHeight = 20;
@@ -91,7 +87,6 @@ class TARN_EXPORT TimeLineFrame : public GridFrame, public virtual TimeLineWindo
     // The wheel scrolls as the bars' arrows do: rows, or frames with Shift or a sideways wheel;
     // with Ctrl it zooms around the pointer.
     void WheelTurned(QWheelEvent* event) override;
-    QString MouseHint() const override { return kMouseHint; }
 
   private:
     // The new first cell for a scroll code, from 1 to `last`.

@@ -13,7 +13,6 @@
 #include "TarnPlatform.h"
 #include "module/InputHandlerList.h"
 #include "module/QtVirtualKeys.h"
-#include "windows/MouseHint.h"
 
 TARN_REGISTER_CLASS(CameraView, OGLWnd, CameraView, SceneView, InputEventSource);
 TARN_REGISTER_CLASS(FrontView, OGLWnd, FrontView, SceneView, InputEventSource);
@@ -145,18 +144,6 @@ void CameraView::ApplyViewSetUp()
 {
     // The stage seen from the player's default distance, as the standalone viewer shows it.
     if (const Pointer<Player> player = GetPlayer()) player->ApplyViewTranslation();
-}
-
-void OrthoView::enterEvent(QEnterEvent* event)
-{
-    SceneViewBase::enterEvent(event);
-    ShowMouseHint(kMouseHint);
-}
-
-void OrthoView::leaveEvent(QEvent* event)
-{
-    SceneViewBase::leaveEvent(event);
-    ClearMouseHint(kMouseHint);
 }
 
 void OrthoView::SetViewScale(Float3 scale)

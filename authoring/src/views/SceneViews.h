@@ -62,17 +62,10 @@ class TARN_EXPORT CameraView : public SceneViewBase {
 // The pan (a, b) and zoom s the orthographic views share; what a and b mean is each view's own.
 class TARN_EXPORT OrthoView : public SceneViewBase {
   public:
-    // What the mouse buttons do here, shown in the status bar while the pointer is over the view.
-    static constexpr const char* kMouseHint =
-        "Left drag: move the instance, or pan on empty space. Right drag: rotate, or zoom on empty space. "
-        "Shift+left drag or both buttons: scale.";
-
     Float3 GetViewScale() override { return Float3(m_zoom, m_zoom, m_zoom); }
     void SetViewScale(Float3 scale) override;
 
   protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void ResizeGL(int cx, int cy) override { SetOrtho(cx, cy); }
     void SetPan(float a, float b);
 

@@ -1,6 +1,5 @@
 #include "TransformHandler.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 
 #include "Player.h"
@@ -60,7 +59,6 @@ bool TransformHandler::ButtonDown(uint32_t bit, int x, int y, InputEventSource* 
 {
     if (IsPlaying() || !AcceptPress(x, y, source)) return false;
     Capture(source);
-    if (m_buttons == 0) m_leftScales = bit == kLeftButton && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
     m_buttons |= bit;
     source->SetInputCapture(this);
     m_lastX = x;

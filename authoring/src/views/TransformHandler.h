@@ -18,10 +18,6 @@ class TransformHandler : public virtual BasePlugin, public virtual BaseInputEven
     // The buttons field: bit 0 the left button, bit 1 the right.
     static constexpr uint32_t kLeftButton = 1;
     static constexpr uint32_t kRightButton = 2;
-    // How far a zoom drag goes: out to a twentieth (the scene stays visible, a pixel still a
-    // distance) and in to fifty times.
-    static constexpr double kMinZoom = 0.05;
-    static constexpr double kMaxZoom = 50.0;
 
     bool OnLButtonDown(int x, int y, InputEventSource* source) override
     {
@@ -44,13 +40,8 @@ class TransformHandler : public virtual BasePlugin, public virtual BaseInputEven
     static double PixelsPerUnit(InputEventSource* source);
 
   protected:
-    // The mode of a move: 1 left only, 2 right only, 3 both, or the left alone pressed with Shift
-    // held (the second way to scale, easier to find and to do than two buttons).
-    int DragMode() const
-    {
-        const int mode = static_cast<int>(m_buttons & (kLeftButton | kRightButton));
-        return mode == int(kLeftButton) && m_leftScales ? 3 : mode;
-    }
+    // The mode of a move: 1 left only, 2 right only, 3 both.
+    int DragMode() const { return static_cast<int>(m_buttons & (kLeftButton | kRightButton)); }
     // Whether the press may start (or join) a drag here: the handler's own pick rule.
     virtual bool AcceptPress(int x, int y, InputEventSource* source) = 0;
     // Called when the last held button is released.
@@ -60,7 +51,6 @@ class TransformHandler : public virtual BasePlugin, public virtual BaseInputEven
     static void Release(InputEventSource* source);
 
     uint32_t m_buttons = 0;
-    bool m_leftScales = false;  // the drag began with the left button and Shift
     int m_lastX = 0;
     int m_lastY = 0;
 

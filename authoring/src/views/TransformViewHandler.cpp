@@ -1,8 +1,6 @@
 // TransformViewHandler: a drag that starts on empty space in an orthographic view pans the view
 // (left button) so that the scene follows the pointer, or zooms it (right button, moving up zooms
-// in) between a least and a greatest zoom. It clears the time line's selected instance: clicking beside everything
-// selects nothing.
-#include <algorithm>
+// in). It clears the time line's selected instance: clicking beside everything selects nothing.
 #include <cmath>
 
 #include "SceneView.h"
@@ -59,7 +57,7 @@ bool TransformViewHandler::OnMouseMove(int x, int y, InputEventSource* source)
         }
     } else {
         const double zoom = double(view->GetViewScale()[0]) + kZoomPerPixel * (double(m_lastY) - y);
-        view->SetViewScale(Float3(float(std::clamp(zoom, kMinZoom, kMaxZoom)), 0.0f, 0.0f));
+        view->SetViewScale(Float3(float(std::max(zoom, 0.0)), 0.0f, 0.0f));
     }
     UpdateAllMDIChildWindows();
     m_lastX = x;

@@ -113,9 +113,6 @@ class NativeWindowSurface : public QOpenGLWindow, public ViewSurface {
 
     bool event(QEvent* event) override
     {
-        // The pointer entering or leaving is the view's to know, as the mouse's other events are.
-        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
-            QCoreApplication::sendEvent(m_pView, event);
         if (event->type() != PaintRequest()) return QOpenGLWindow::event(event);
         m_bPaintPosted = false;
         if (isExposed()) {

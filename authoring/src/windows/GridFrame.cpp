@@ -14,7 +14,6 @@
 #include "TarnPlatform.h"
 #include "module/InputHandlerList.h"
 #include "module/QtVirtualKeys.h"
-#include "windows/MouseHint.h"
 
 // The grid's own widget: the client area. It shows the frame's picture and hands every event to
 // the frame.
@@ -38,16 +37,6 @@ class GridArea : public QWidget {
     {
         QWidget::resizeEvent(event);
         m_frame->OnSize(width(), height());
-    }
-    void enterEvent(QEnterEvent* event) override
-    {
-        QWidget::enterEvent(event);
-        if (const QString hint = m_frame->MouseHint(); !hint.isEmpty()) ShowMouseHint(hint);
-    }
-    void leaveEvent(QEvent* event) override
-    {
-        QWidget::leaveEvent(event);
-        if (const QString hint = m_frame->MouseHint(); !hint.isEmpty()) ClearMouseHint(hint);
     }
     void mouseMoveEvent(QMouseEvent* event) override { Mouse(event); }
     void mousePressEvent(QMouseEvent* event) override { Mouse(event); }

@@ -87,8 +87,6 @@ class TARN_EXPORT GridFrame : public QMdiSubWindow,
     virtual void WheelTurned(QWheelEvent* event) = 0;
     // A double click of the left button that no handler wanted.
     virtual void DoubleClickNotTaken(QPoint at) { (void)at; }
-    // What the mouse buttons do in the grid, for the status bar while the pointer is over it.
-    virtual QString MouseHint() const { return QString(); }
     // Offers a mouse event of the platform code `event` at `at`; true when a handler took it.
     bool OfferMouse(int event, QPoint at);
 

@@ -52,7 +52,7 @@ bool KeyFramedHolder::SetPropertyValue(const String& name, const String& value)
         return true;
     }
     const int index = FindValue(name);
-    if (index < 0 || !IsRealText(value)) return false;
+    if (index < 0) return false;
     m_values[index] = static_cast<float>(ParseReal(value));
     return true;
 }

@@ -79,28 +79,3 @@ double ParseReal(const char* text)
     const std::string usable(start, p);
     return std::strtod(usable.c_str(), nullptr);
 }
-
-bool IsRealText(const char* text)
-{
-    if (!text) return false;
-    const char* p = SkipSpace(text);
-    if (*p == '+' || *p == '-') ++p;
-    const char* digits = p;
-    p = SkipDigits(p);
-    bool any = p != digits;
-    if (*p == '.') {
-        const char* fraction = p + 1;
-        const char* end = SkipDigits(fraction);
-        any = any || end != fraction;
-        p = end;
-    }
-    if (!any) return false;
-    if (*p == 'e' || *p == 'E') {
-        const char* q = p + 1;
-        if (*q == '+' || *q == '-') ++q;
-        const char* end = SkipDigits(q);
-        if (end == q) return false;
-        p = end;
-    }
-    return *SkipSpace(p) == '\0';
-}

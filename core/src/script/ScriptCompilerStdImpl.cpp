@@ -112,32 +112,6 @@ bool ScriptCompilerStdImpl::ExecuteStatement(const String& line, int number)
     return false;
 }
 
-String ScriptCompilerStdImpl::DescribeFailedStatement(const String& line)
-{
-    if (StartsWithNoCase(line, "goto")) return " \"goto\" takes a frame number from 1 on, after a blank.";
-    const int at = FindOutsideQuotes(line, "=");
-    if (at <= 0) {
-        int end = 0;
-        while (line.c_str()[end] && !IsScriptBlank(line.c_str()[end])) ++end;
-        return Format(" \"%s\" is not a statement.", TextRange(line, 0, end).c_str());
-    }
-    const String target = RemoveBlanksOutsideQuotes(TextRange(line, 0, at));
-    const String expression = RemoveBlanksOutsideQuotes(line.c_str() + at + 1);
-    String propertyName;
-    if (ResolveTarget(target, propertyName)) {
-        String value;
-        if (!EvaluateExpression(expression, value)) return Format(" \"%s\" cannot be worked out.", expression.c_str());
-        return Format(" \"%s\" does not take the value \"%s\".", target.c_str(), value.c_str());
-    }
-    const char* dot = std::strchr(target.c_str(), '.');
-    if (!dot) return Format(" \"%s\" is neither a variable nor a property of an instance.", target.c_str());
-    const String instanceName = TextRange(target, 0, static_cast<int>(dot - target.c_str()));
-    const Pointer<TimeLine> timeLine = GetSharedInterface<TimeLine>(kTimeLineName);
-    if (!timeLine || !timeLine->FindInstance(instanceName))
-        return Format(" There is no instance named \"%s\".", instanceName.c_str());
-    return Format(" The instance \"%s\" has no property \"%s\".", instanceName.c_str(), dot + 1);
-}
-
 void ScriptCompilerStdImpl::PlaceOnLine(ScriptErrorException* error, int line)
 {
     // An interpreter or evaluator does not know the line it works on and reports 0; errors of
@@ -310,7 +284,7 @@ void ScriptCompilerStdImpl::ExecuteBlock(const Block& lines)
         } else if (StartsWithNoCase(line, "var ")) {
             if (!DeclareVariable(line.c_str() + 4)) ThrowScriptError("Invalid variable declaration.", n);
         } else if (!ExecuteStatement(line, n)) {
-            ThrowScriptError(String("Unable to execute script command.") + DescribeFailedStatement(line), n);
+            ThrowScriptError("Unable to execute script command.", n);
         }
     }
 }

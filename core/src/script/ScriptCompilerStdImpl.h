@@ -98,9 +98,6 @@ class TARN_EXPORT ScriptCompilerStdImpl : public virtual StaticInstancePlugin,
     bool EvaluateCondition(const String& condition, bool& result, int line);
     // Asks the interpreters in order; false when none executes the line numbered `number`.
     bool ExecuteStatement(const String& line, int number);
-    // Why no interpreter ran `line`, naming the word that failed: " There is no instance named
-    // "Ghost"." (with its leading blank), to follow the statement error's own message.
-    String DescribeFailedStatement(const String& line);
     [[noreturn]] static void PlaceOnLine(ScriptErrorException* error, int line);
     // Declares the variable named by the text after "var " (blanks removed); false for no name.
     bool DeclareVariable(const char* text);

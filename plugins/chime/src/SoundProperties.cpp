@@ -95,8 +95,6 @@ bool SoundProperties::SetPropertyValue(const String& name, const String& value)
     if (name.EqualsNoCase("Sound")) {
         Pointer<CastList> castList = GetSharedInterface<CastList>(kCastListName);
         Pointer<CastMember> member = castList ? castList->FindCastMember(value) : nullptr;
-        // Only a sound of the cast list, or none at all.
-        if (!value.IsEmpty() && !InterfaceOf<WaveCM>(member)) return false;
         m_sound = InterfaceOf<WaveCM>(member);
         // A source takes a new buffer only while stopped; without a member it keeps none, so a
         // member removed from the cast list can delete its buffer.
@@ -105,8 +103,6 @@ bool SoundProperties::SetPropertyValue(const String& name, const String& value)
         return true;
     }
     if (name.EqualsNoCase("SoundLoop")) {
-        // On or off, nothing else.
-        if (!value.EqualsNoCase("y") && !value.EqualsNoCase("n")) return false;
         m_loop = value.EqualsNoCase("y");
         if (HasLiveSource()) alSourcei(m_source, AL_LOOPING, m_loop ? AL_TRUE : AL_FALSE);
         return true;
